@@ -1,0 +1,82 @@
+#include "face_offset_form.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "dialog_controls.h"
+#include "edit_fields.h"
+#include "field_events.h"
+#include "numeric.h"
+#include "window_scale.h"
+
+namespace morvell {
+
+Tfaceoffsetform* faceoffsetform = nullptr;
+
+// Layout designed at 96 pixels per inch.
+Tfaceoffsetform::Tfaceoffsetform(DesignData& d, QWidget* parent) : QDialog(parent), d_(d) {
+  setObjectName("faceoffsetform");
+  setWindowTitle("Face Width Offset");
+  add_label(this, "Facewidth Offset", 8, 18, 104);
+  faceoffsetedit = add_numeric_edit(d_, this, "faceoffsetedit", 116, 16);
+  forms::on_exit(faceoffsetedit, [this] { faceoffseteditExit(); });
+  unitlabel = add_label(this, "mm", 212, 18, 40);
+  OKButton = add_button(this, "OKButton", "OK", 24, 56);
+  CancelButton = add_button(this, "CancelButton", "Cancel", 136, 56);
+  setFixedSize(256, 93);
+  forms::on_click(OKButton, [this] { OKButtonClick(); });
+  forms::on_click(CancelButton, [this] { CancelButtonClick(); });
+
+  scale_window(this, d_);
+  d_.edit_changed = 0;
+}
+
+void Tfaceoffsetform::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void Tfaceoffsetform::FormShow() {
+  d_.edit_old_value = d_.face_width_offset;  // the Cancel copy, kept while the dialog is shown
+  unitlabel->setText(length_unit_text(d_));
+  show_offset();
+  enter_focused_field(d_, *this);
+}
+
+void Tfaceoffsetform::show_offset() {
+  const float shown = float(ld(d_.face_width_offset) / ld(d_.length_unit_factor));
+  show_field(faceoffsetedit, format_length(d_, shown), shown);
+}
+
+void Tfaceoffsetform::faceoffseteditExit() {
+  const FieldValue v = read_field(d_, faceoffsetedit);
+  if (v.changed) {
+    // edit_old_value holds the Cancel copy: the value to put back goes to the third scratch word.
+    d_.scratch_values[2] = d_.face_width_offset;
+    d_.face_width_offset = float(v.value * double(d_.length_unit_factor));
+    // Within 0.99 of the common face width either way; the size of the width is taken, so that an
+    // offset of 0 stays possible even when an odd chamfer and offset have left the width negative.
+    const double limit = 0.99 * std::fabs(double(d_.active_face_width));
+    const double offset = d_.face_width_offset;
+    if (offset > limit || offset < -limit) {
+      warn_field(d_, faceoffsetedit, "Value is out of range", " ", " ");
+      d_.face_width_offset = d_.scratch_values[2];
+    }
+  }
+  show_offset();
+  d_.edit_changed = 0;
+}
+
+void Tfaceoffsetform::OKButtonClick() { accept(); }
+
+void Tfaceoffsetform::CancelButtonClick() {
+  CancelButton->setFocus(Qt::OtherFocusReason);  // a pending entry is left (as by the click) before the restore
+  d_.face_width_offset = d_.edit_old_value;
+  show_offset();
+  reject();
+}
+
+}  // namespace morvell
