@@ -352,7 +352,18 @@ void finish_thicknesses_and_backlash(DesignData& d) {
   // is kept then, so that the passes after a corrected centre distance thin the teeth by it again instead
   // of carrying the undefined value on.
   const float entered = d.backlash_normal;
-  store_backlash(d, backlash_values(g, backlash_of_thicknesses(d, g)));
+  ld backlash = backlash_of_thicknesses(d, g);
+  // With the geometry manager active the teeth were thinned for the entered backlash, which they give
+  // back but for the rounding of the finished thicknesses to single precision. Within that rounding the
+  // entered backlash stands: written back with it, the next pass would thin the teeth for another
+  // backlash in the last digits, and every refresh of an unchanged design would move it (and the
+  // outline's form circle, found in steps, with it).
+  if (d.geometry_manager_override != 1 && std::isfinite(entered)) {
+    auto unit = [](float v) { return static_cast<ld>(std::nextafter(std::fabs(v), INFINITY)) - std::fabs(v); };
+    const ld rounding = 4.0L * (unit(d.thickness_finished_transverse[0]) + unit(d.thickness_finished_transverse[1]));
+    if (std::fabs(backlash - static_cast<ld>(entered)) <= rounding) backlash = entered;
+  }
+  store_backlash(d, backlash_values(g, backlash));
   if (!std::isfinite(d.backlash_normal)) d.backlash_normal = entered;
 }
 
