@@ -233,7 +233,10 @@ const char* const kLoadCaseLabels[5] = {"speed", "torque", "running time", "misa
 
 void derive_ratios(DesignData& d) {
   d.actual_ratio = static_cast<float>(static_cast<ld>(d.teeth[1]) / static_cast<ld>(d.teeth[0]));
-  d.desired_ratio = d.actual_ratio;
+  // With the numbers of teeth following the centre distance (mode 2) the ratio they follow it at is the
+  // one that gives these teeth back, so that a design opened (or refreshed after a save) keeps them.
+  const bool teeth_follow = d.geometry_manager_mode == 2 && d.geometry_manager_override != 1;
+  d.desired_ratio = teeth_follow ? ratio_keeping_teeth(d) : d.actual_ratio;
   d.profile_shift_sum = static_cast<float>(static_cast<ld>(d.profile_shift[0]) + static_cast<ld>(d.profile_shift[1]));
 }
 

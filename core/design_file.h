@@ -130,7 +130,8 @@ void work_out_opened_design(DesignData& d);
 // value out of the reader's range) is not written and the message names the field. With history_mode
 // 1 appends one record numbered d.history_record_number to mvl_hist.dat (a record that does not fit is
 // taken back; the history is bounded, see kMaxHistoryBytes). `target` says whether the design file's name
-// is one the program gives itself (temp.mvl), which is written only as a regular file. Also sets actual_ratio = z2 / z1, desired_ratio = actual_ratio and profile_shift_sum =
+// is one the program gives itself (temp.mvl), which is written only as a regular file. Also sets actual_ratio = z2 / z1, desired_ratio = actual_ratio (in mode 2 the ratio
+// that gives the teeth back, ratio_keeping_teeth) and profile_shift_sum =
 // x1 + x2 in d.
 [[nodiscard]] DesignFileResult write_design_file(DesignData& d, WriteTarget target = WriteTarget::chosen);
 

@@ -92,17 +92,20 @@ ld transverse_pressure_angle_of(const DesignData& d) {
   return std::atan(std::tan(rad(d.normal_pressure_angle)) / std::cos(rad(d.helix_angle)));
 }
 
-// Stage 3, mode 2: numbers of teeth and shift sum from module, centre distance and desired ratio.
-// A centre distance too small for a pinion of at least one tooth, or below half the sum of the base
-// diameters, gives no design: the numbers of teeth and the shift sum then stay as they were.
-void teeth_from_centre_distance(DesignData& d) {
+// Stage 3, mode 2: numbers of teeth and shift sum from module, centre distance and a ratio. A centre
+// distance too small for a pinion of at least one tooth, or below half the sum of the base diameters,
+// gives no design (`valid` false).
+struct TeethOfCentreDistance {
+  bool valid = false;
+  int32_t teeth[2] = {0, 0};
+  float shift_sum = 0.0f;
+};
+
+TeethOfCentreDistance teeth_of_centre_distance(const DesignData& d, ld ratio) {
   const ld m = d.normal_module;
   const ld a = d.centre_distance;
   const ld beta = rad(d.helix_angle);
-  const ld ratio = d.desired_ratio;
-
-  d.transverse_pressure_angle = to_float(rad_to_deg(transverse_pressure_angle_of(d)));
-  const ld alpha_t = rad(d.transverse_pressure_angle);
+  const ld alpha_t = rad(to_float(rad_to_deg(transverse_pressure_angle_of(d))));
   const ld tan_alpha_n = std::tan(rad(d.normal_pressure_angle));
 
   const ld w = (2.0L * a * std::cos(beta) / m) / (1.0L + ratio);
@@ -129,10 +132,21 @@ void teeth_from_centre_distance(DesignData& d) {
     if (valid && shift_sum < -0.25f && z1 < 18) { --z2; valid = z2 >= 1 && shift_sum_for_teeth(); }
     if (valid && shift_sum < 0.0f && z1 < 14) { --z2; valid = z2 >= 1 && shift_sum_for_teeth(); }
   }
-  if (valid && std::isfinite(shift_sum)) {
-    d.teeth[0] = z1;
-    d.teeth[1] = z2;
-    d.profile_shift_sum = shift_sum;
+  TeethOfCentreDistance t;
+  t.valid = valid && std::isfinite(shift_sum);
+  t.teeth[0] = z1;
+  t.teeth[1] = z2;
+  t.shift_sum = shift_sum;
+  return t;
+}
+
+void teeth_from_centre_distance(DesignData& d) {
+  d.transverse_pressure_angle = to_float(rad_to_deg(transverse_pressure_angle_of(d)));
+  const TeethOfCentreDistance t = teeth_of_centre_distance(d, d.desired_ratio);
+  if (t.valid) {
+    d.teeth[0] = t.teeth[0];
+    d.teeth[1] = t.teeth[1];
+    d.profile_shift_sum = t.shift_sum;
   }
 }
 
@@ -338,7 +352,18 @@ void finish_thicknesses_and_backlash(DesignData& d) {
   // is kept then, so that the passes after a corrected centre distance thin the teeth by it again instead
   // of carrying the undefined value on.
   const float entered = d.backlash_normal;
-  store_backlash(d, backlash_values(g, backlash_of_thicknesses(d, g)));
+  ld backlash = backlash_of_thicknesses(d, g);
+  // With the geometry manager active the teeth were thinned for the entered backlash, which they give
+  // back but for the rounding of the finished thicknesses to single precision. Within that rounding the
+  // entered backlash stands: written back with it, the next pass would thin the teeth for another
+  // backlash in the last digits, and every refresh of an unchanged design would move it (and the
+  // outline's form circle, found in steps, with it).
+  if (d.geometry_manager_override != 1 && std::isfinite(entered)) {
+    auto unit = [](float v) { return static_cast<ld>(std::nextafter(std::fabs(v), INFINITY)) - std::fabs(v); };
+    const ld rounding = 4.0L * (unit(d.thickness_finished_transverse[0]) + unit(d.thickness_finished_transverse[1]));
+    if (std::fabs(backlash - static_cast<ld>(entered)) <= rounding) backlash = entered;
+  }
+  store_backlash(d, backlash_values(g, backlash));
   if (!std::isfinite(d.backlash_normal)) d.backlash_normal = entered;
 }
 
@@ -523,6 +548,31 @@ bool faces_overlap(const DesignData& d) {
   // The four arrangements the face widths of the geometry pass know.
   return (ps <= ws && ws < pe && pe <= we) || (ps <= ws && we <= pe) || (ws <= ps && ps < we && we <= pe) ||
          (ws <= ps && pe < we);
+}
+
+float ratio_keeping_teeth(const DesignData& d) {
+  const int32_t z1 = d.teeth[0], z2 = d.teeth[1];
+  const float actual = to_float(static_cast<ld>(z2) / z1);
+  if (z1 < 1 || z2 < 1) return actual;
+  auto keeps = [&](float u) {
+    const TeethOfCentreDistance t = teeth_of_centre_distance(d, u);
+    return t.valid && t.teeth[0] == z1 && t.teeth[1] == z2;
+  };
+  if (keeps(actual)) return actual;
+  // The pinion's teeth are round(W / (1 + u)), the wheel's round(z1 u) less the k teeth (0 to 3) that the
+  // shift-sum corrections take off: the ratios that give both lie in the intersection of two intervals.
+  // The one nearest the teeth's own ratio is tried, then the middle of the intersection.
+  const ld W = 2.0L * ld(d.centre_distance) * std::cos(rad(d.helix_angle)) / ld(d.normal_module);
+  for (int k = 0; k <= 3; ++k) {
+    const ld lo = std::max(W / (z1 + 0.5L) - 1.0L, (z2 + k - 0.5L) / z1);
+    const ld hi = std::min(W / (z1 - 0.5L) - 1.0L, (z2 + k + 0.5L) / z1);
+    if (!(lo < hi)) continue;
+    const ld margin = (hi - lo) / 100.0L;
+    const ld nearest = std::clamp(static_cast<ld>(actual), lo + margin, hi - margin);
+    for (const ld u : {nearest, (lo + hi) / 2.0L})
+      if (keeps(to_float(u))) return to_float(u);
+  }
+  return actual;
 }
 
 float ball_reaching_the_flanks(DesignData& d, int gear, float ball) {

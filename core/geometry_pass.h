@@ -39,6 +39,13 @@ bool faces_overlap(const DesignData& d);
 // as the teeth need (`ball` itself when it reaches them; as it was when no measurement can place it).
 float ball_reaching_the_flanks(DesignData& d, int gear, float ball);
 
+// The ratio with which the numbers of teeth, following the module and the centre distance (geometry
+// manager mode 2), come out as the design holds them: their own ratio z2 / z1 where it gives them back,
+// else the ratio nearest it that does (the ratio typed rounds to teeth whose own ratio can give other
+// teeth); z2 / z1 where none does. A design file holds the teeth, not the ratio typed: a design saved
+// and opened again in mode 2 keeps its teeth with it.
+float ratio_keeping_teeth(const DesignData& d);
+
 // The step of the geometry pass that gives the finished thicknesses and the backlash of the pair from
 // the nominal thicknesses, the two centre distances, the base diameters, the working angles, the base
 // helix angle, the backlash distribution and the entered normal backlash, which it writes back

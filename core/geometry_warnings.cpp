@@ -424,6 +424,11 @@ int check_geometry_warnings(DesignData& d, const GeometryWarningShow& show) {
   run(GeometryWarning::chamfer_below_base_circle, check_chamfer_start);  // a tip lowered for clearance
   run(GeometryWarning::fillet_too_large, check_fillet_for_rack);
   run(GeometryWarning::fillet_lowered, check_fillet_lowered_for_rack);
+  // A fillet lowered to none can leave the rack tip too wide still, by less than a protuberance within
+  // the window's range makes up: that protuberance is set now, not by the next refresh.
+  run(GeometryWarning::fillet_too_large, check_fillet_for_rack);
+  // A protuberance the fillet has just set is judged against the thinning as an entered one is.
+  run(GeometryWarning::protuberance_too_small, check_protuberance_for_thinning);
   // The typed balls and spans are judged on the geometry the corrections above leave, as the refresh's
   // second pass works it out (a tip lowered moves the end of the active profile).
   if (chosen_measurements(d)) {

@@ -259,8 +259,9 @@ TEST(ProfileExport, StartupDesignInBothUnitSystems) {
       EXPECT_GE(dr.vertices.size(), most[type] * 9 / 10) << "type " << type;
       for (std::size_t i = 0; i < dr.vertices.size(); ++i) {
         ASSERT_TRUE(std::isfinite(dr.vertices[i].first) && std::isfinite(dr.vertices[i].second));
-        if (i > 0 && dr.vertex_layers[i] == dr.vertex_layers[i - 1])
+        if (i > 0 && dr.vertex_layers[i] == dr.vertex_layers[i - 1]) {
           EXPECT_NE(dr.vertices[i], dr.vertices[i - 1]) << "type " << type << " vertex " << i;
+        }
       }
     }
   }

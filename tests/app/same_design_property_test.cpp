@@ -130,9 +130,10 @@ TEST(SameDesignProperty, ASecondRefreshChangesNothingAndSaveAndOpenShowTheSameFi
     start = std::make_unique<DesignData>(*fresh.d);
   }
   // The seeded cases after the seeds of failures found by longer runs: 4432 (the estimated shift split
-  // moved by the last bit of the shift sum at every refresh). Seed 4400 found the typed ratio turned
-  // into the actual one by the history record behind its field.
-  std::vector<unsigned> seeds = {4432u};
+  // moved by the last bit of the shift sum at every refresh), 4448 (a design in mode 2 opened with other
+  // teeth). Seed 4400 found the typed ratio turned into the actual one by the history record behind its
+  // field.
+  std::vector<unsigned> seeds = {4432u, 4448u};
   for (int c = 0; c < property_cases(); ++c) seeds.push_back(4400u + unsigned(c));
   for (std::size_t c = 0; c < seeds.size(); ++c) {
     const unsigned seed = seeds[c];
@@ -216,10 +217,9 @@ TEST(SameDesignProperty, ASecondRefreshChangesNothingAndSaveAndOpenShowTheSameFi
       EXPECT_TRUE(morvell::testing::same_figures(d, *shown, 1e-6)) << "second refresh";
       EXPECT_EQ(field_texts(m), texts) << "second refresh";
 
-      // (b) Saved and opened in a fresh program, the design shows the same figures. Not yet with the teeth
-      // following the centre distance (mode 2): they follow it at the typed ratio, which the file does not
-      // hold, and the design opened takes the ratio of its teeth (seed 4448: 14 pinion teeth open as 15).
-      if (d.geometry_manager_mode == 2) continue;
+      // (b) Saved and opened in a fresh program, the design shows the same figures. With the teeth
+      // following the centre distance (mode 2) the file holds the teeth but not the ratio typed, whose
+      // teeth have another ratio of their own (seed 4448: 14 pinion teeth opened as 15).
       auto saved = std::make_unique<DesignData>(d);
       saved->history_mode = 0;
       copy_text(saved->design_file_name, "property.mvl");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <random>
 #include <fstream>
 #include <filesystem>
 #include <sys/stat.h>
@@ -307,6 +308,48 @@ TEST(DesignFile, SaveAndOpenMoveNoValueOfARefreshedDesign) {
             d = std::move(opened);
           }
         }
+}
+
+// With module and centre distance fixed the numbers of teeth follow the centre distance at the ratio
+// typed, which the file does not hold; the teeth's own ratio can give other teeth. Seeded designs in that
+// mode: saved and opened again, each keeps its teeth and saves to the same bytes, and so does the design
+// that was saved when it is refreshed again.
+TEST(DesignFile, ADesignWhoseTeethFollowTheCentreDistanceOpensWithItsTeeth) {
+  std::mt19937 rng(4511);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  int other_teeth_by_own_ratio = 0;
+  for (int c = 0; c < 200; ++c) {
+    SCOPED_TRACE("case " + std::to_string(c));
+    auto d = std::make_unique<DesignData>(shipped_design());
+    d->geometry_manager_mode = 2;
+    d->normal_module = float(uniform(1, 6));
+    d->helix_angle = rng() % 2 ? 0.0f : float(uniform(5, 30));
+    d->desired_ratio = float(uniform(1.2, 4.5));
+    const double z1 = uniform(14, 40);
+    d->centre_distance =
+        float(d->normal_module * z1 * (1 + d->desired_ratio) / (2 * std::cos(d->helix_angle * kPi / 180)) +
+              uniform(0, 1) * d->normal_module);
+    work_out_opened_design(*d);
+    {
+      auto by_own_ratio = std::make_unique<DesignData>(*d);
+      by_own_ratio->desired_ratio = float(double(d->teeth[1]) / d->teeth[0]);
+      work_out_opened_design(*by_own_ratio);
+      if (by_own_ratio->teeth[0] != d->teeth[0] || by_own_ratio->teeth[1] != d->teeth[1]) ++other_teeth_by_own_ratio;
+    }
+    const int32_t teeth[2] = {d->teeth[0], d->teeth[1]};
+    const std::string text = design_file_text(*d);
+    auto opened = std::make_unique<DesignData>(shipped_design());
+    const DesignFileResult r = read_design_text(*opened, text, "mode2.mvl");
+    ASSERT_TRUE(r.ok()) << r.message;
+    work_out_opened_design(*opened);
+    EXPECT_EQ(opened->teeth[0], teeth[0]);
+    EXPECT_EQ(opened->teeth[1], teeth[1]);
+    EXPECT_EQ(design_file_text(*opened), text);
+    work_out_opened_design(*d);  // the design saved, refreshed again in its session
+    EXPECT_EQ(d->teeth[0], teeth[0]);
+    EXPECT_EQ(d->teeth[1], teeth[1]);
+  }
+  EXPECT_GT(other_teeth_by_own_ratio, 0);  // the cases that matter were reached
 }
 
 TEST(DesignFile, WriterRederivesRatiosAndShiftSumLikeTheReader) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,37 @@ TEST(DesignRefresh, NormalBacklashStaysAsEnteredWhateverItsSplit) {
         EXPECT_EQ(d->thickness_finished_transverse[nominal], d->thickness_nominal_transverse[nominal]);
         EXPECT_LT(d->thickness_finished_transverse[1 - nominal], d->thickness_nominal_transverse[1 - nominal]);
       }
+    }
+  }
+}
+
+// Seeded designs, backlashes from that of the centre distance alone to 0.15 m_n and every split: after
+// the first refresh every further one leaves the design bit for bit. Two faults made the next refresh
+// move it: the teeth thinned for the entered backlash give it back but for the single-precision rounding
+// of their thicknesses, and fed back that rounding moved the backlash (a few 1e-7 mm on the 1e-5 mm of
+// the centre distance alone in mode 1) and at times the outline's form circle by a step of its search;
+// and a protuberance set for the root fillet was judged against the thinning only by the next refresh.
+TEST(DesignRefresh, ASecondRefreshOfASeededDesignChangesNothing) {
+  std::mt19937 rng(4530);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  for (int c = 0; c < 300; ++c) {
+    SCOPED_TRACE(::testing::Message() << "case " << c);
+    auto d = rated_shipped_design();
+    d->geometry_manager_mode = int32_t(rng() % 2);
+    d->helix_angle = rng() % 2 ? 0.0f : float(uniform(5, 30));
+    d->centre_distance = float(uniform(60, 80));
+    d->normal_module = float(uniform(1.5, 3));
+    d->backlash_distribution = std::vector<float>{0.0f, 1.0f, float(uniform(0, 1))}[rng() % 3];
+    d->backlash_normal = rng() % 3 == 0 ? 0.0f : float(uniform(0, 0.15) * d->normal_module);
+    refresh_design(*d);
+    const float backlash = d->backlash_normal;
+    const float thickness[2] = {d->thickness_finished_transverse[0], d->thickness_finished_transverse[1]};
+    const float form[2] = {d->form_diameter[0], d->form_diameter[1]};
+    for (int k = 0; k < 10; ++k) refresh_design(*d);
+    EXPECT_EQ(d->backlash_normal, backlash);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(d->thickness_finished_transverse[i], thickness[i]);
+      EXPECT_EQ(d->form_diameter[i], form[i]);
     }
   }
 }

@@ -195,8 +195,14 @@ void randomise(DesignData& d, std::mt19937_64& rng) {
     if (mode == 0 && chance(0.5)) {
       // A typed tip, from just above the form circle to well beyond the rack's tip. (The tip box takes
       // a tip down to the form circle of the rack's straight flank; a protuberance raises the form
-      // circle above it, which this property leaves to the tip box.)
-      const ld low = std::fmax(ld(d.rack_form_diameter[i]), ld(d.form_diameter[i])) + 0.25L * m;
+      // circle above it, on the nominal tooth, which it undercuts by all of the protuberance, more than
+      // on the finished one: this property leaves that range to the tip box.)
+      float nominal_form = 0.0f;
+      {
+        ToothProfile scratch{};
+        generate_tooth_profile(nominal_outline_input(d, i), &nominal_form, scratch);
+      }
+      const ld low = std::fmax(std::fmax(ld(d.rack_form_diameter[i]), ld(d.form_diameter[i])), ld(nominal_form)) + 0.25L * m;
       const ld tip = uniform(double(low), double(ld(d.reference_diameter[i]) + 2 * (1.4L + d.profile_shift[i]) * m));
       if (tip > low) {
         d.tip_diameter[i] = float(tip);
