@@ -192,7 +192,10 @@ inline constexpr bool rack_height_ok(float addendum, float dedendum) {
   return static_cast<long double>(addendum) + dedendum > 0.0L;
 }
 
-// The axial offset of the wheel's face (mm) lies within this share of the common face width either way.
+// The axial offset of the wheel's face (mm) lies within this share of the common face width either way,
+// the width of the faces without their offset (aligned_common_face_width, geometry_pass.h), which the
+// offset itself does not move; the geometry warnings bring an offset back to it after the faces or
+// their chamfers changed.
 inline constexpr long double kFaceOffsetShare = 0.99L;
 inline constexpr float largest_face_offset(float common_face_width) {
   return float(kFaceOffsetShare * (common_face_width < 0.0f ? -common_face_width : common_face_width));
