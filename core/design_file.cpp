@@ -775,6 +775,14 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
                         " and holds no load case: " + kLoadCasesKeptNote;
         break;
       }
+      // The load cycles and the power a case gives stay numbers, as the windows keep them.
+      const int first = kDesignFileFieldCount + 1 + count * 5;
+      const float cycles = pinion_cycles(values[0], values[2]);
+      if (!std::isfinite(cycles) || (c.teeth[0] > 0 && c.teeth[1] > 0 &&
+                                     !std::isfinite(wheel_cycles(cycles, c.teeth[0], c.teeth[1]))))
+        return rejected(file_name, first + 2, kLoadCaseLabels[2], "gives more load cycles than a design can hold");
+      if (!std::isfinite(power_as_read(values[0], values[1])))
+        return rejected(file_name, first + 1, kLoadCaseLabels[1], "gives more power than a design can hold");
       c.speed = values[0];
       c.torque = values[1];
       c.life_hours = values[2];

@@ -167,6 +167,9 @@ struct Bound {
   int decimals = 6;                // of the entry (the pinion's minimum root diameter is taken to three)
   double step = 0;  // the step past a bound the program measures, both ways (0: a millionth of the bound)
   bool whole = false;              // a whole number (grade, teeth spanned)
+  // The field the reader names for the value outside, when not `field`: of two points of an S-N curve
+  // out of order, the earlier one.
+  int named_field = 0;
 };
 
 QString typed_text(double v, int decimals) {
@@ -318,7 +321,9 @@ Mode power_and_cycles(int units) {
 const Mode kTimeEntered{"time entered", nullptr, [](QDialog& w) { check(w, "Cyclescheckbox", true); }};
 // The S-N curves entered, limited pitting on or off for the pinion (case-hardened, which allows it).
 Mode curves_entered(bool limited_pitting, int units = 1) {
-  return {limited_pitting ? "curves entered, limited pitting" : "curves entered",
+  return {limited_pitting ? (units == 2 ? "curves entered, limited pitting, English units"
+                                        : "curves entered, limited pitting")
+                          : "curves entered",
           [=](DesignData& d) {
             d.unit_system = units;
             for (int g = 0; g < 2; ++g) {
@@ -329,6 +334,17 @@ Mode curves_entered(bool limited_pitting, int units = 1) {
             d.sn_estimate[0] = d.sn_estimate[1] = 0;
           },
           nullptr};
+}
+// A load case not given: speed, torque and running time 0, as a design begun without the default design
+// file holds it.
+Mode load_not_given(bool time_entered) {
+  return {time_entered ? "load not given, time entered" : "load not given",
+          [](DesignData& d) {
+            d.load_case_table[0].speed = d.load_case_table[0].torque = d.load_case_table[0].life_hours = 0;
+          },
+          [time_entered](QDialog& w) {
+            if (time_entered) check(w, "Cyclescheckbox", true);
+          }};
 }
 const Mode kOwnConstraints{"own constraints", [](DesignData& d) { d.constraints_use_defaults = 0; }, nullptr};
 const Mode kOwnConstraintsEnglish{"own constraints, English units", [](DesignData& d) {
@@ -414,7 +430,7 @@ void check_bound(const Bound& b, const Mode& mode, bool inside) {
     return;
   }
   EXPECT_EQ(r.status, DesignFileStatus::malformed) << r.message;
-  EXPECT_EQ(r.field, b.field) << r.message;
+  EXPECT_EQ(r.field, b.named_field ? b.named_field : b.field) << r.message;
 }
 
 // The load values of load case 1, where the windows store them and the file holds them.
@@ -426,6 +442,87 @@ std::function<void(DesignData&, double)> in_case(float LoadCase::*v) {
 }
 
 double ratio(const DesignData& d) { return double(d.teeth[1]) / d.teeth[0]; }
+
+// A value of gear g held in a member of each gear or in a pair.
+Value of_gear(float DesignData::*pinion, float DesignData::*wheel, int g) {
+  float DesignData::*v = g == 0 ? pinion : wheel;
+  return {[v](const DesignData& d) { return double(d.*v); }, [v](DesignData& d, double x) { d.*v = float(x); }};
+}
+Value of_gear(float (DesignData::*pair)[2], int g) {
+  return {[pair, g](const DesignData& d) { return double((d.*pair)[g]); },
+          [pair, g](DesignData& d, double x) { (d.*pair)[g] = float(x); }};
+}
+Number value_of(const Value& v) { return v.get; }
+
+// The bounds of the S-N data window's fields of gear g, with the curves entered: every stress above
+// zero, the contact points at rising cycles (static, limited pitting, endurance knee, infinite life;
+// the limited pitting point at most at the knee) and the bending points likewise; the stress numbers in
+// their ranges. Fields as the design file numbers them: pinion 57 to 70, the wheel 27 further on.
+std::vector<Bound> sn_bounds(int g, bool limited_pitting) {
+  using D = DesignData;
+  const int f = g == 0 ? 0 : 27;
+  const char* const pin[14] = {"sigmahlimpinedit", "NLlim_pin_contedit", "sigmaHstat_pin_unfactorededit",
+                               "NLstat_pin_contedit", "sigmaHpit_pin_unfactorededit", "NLpit_pin_contedit",
+                               "sigmaHinf_pinedit", "NLinf_pin_contedit", "sigmaflimpinedit",
+                               "NLlim_pin_bendedit", "sigmaFstat_pin_unfactorededit", "NLstat_pin_bendedit",
+                               "sigmaFinf_pinedit", "NLinf_pin_bendedit"};
+  const char* const wheel[14] = {"sigmahlimwheeledit", "NLlim_wheel_contedit", "sigmaHstat_wheel_unfactorededit",
+                                 "NLstat_wheel_contedit", "sigmaHpit_wheel_unfactorededit", "NLpit_wheel_contedit",
+                                 "sigmaHinf_wheeledit", "NLinf_wheel_contedit", "sigmaflimwheeledit",
+                                 "NLlim_wheel_bendedit", "sigmaFstat_wheel_unfactorededit", "NLstat_wheel_bendedit",
+                                 "sigmaFinf_wheeledit", "NLinf_wheel_bendedit"};
+  const char* const* name = g == 0 ? pin : wheel;
+  const Value knee = of_gear(&D::nl_lim_contact_pinion, &D::nl_lim_contact_wheel, g);
+  const Value h_static = of_gear(&D::sigma_h_static_pinion, &D::sigma_h_static_wheel, g);
+  const Value n_static = of_gear(&D::nl_static_contact_pinion, &D::nl_static_contact_wheel, g);
+  const Value h_pit = of_gear(&D::sigma_h_pit_pinion, &D::sigma_h_pit_wheel, g);
+  const Value n_pit = of_gear(&D::nl_pit_contact_pinion, &D::nl_pit_contact_wheel, g);
+  const Value h_inf = of_gear(&D::sigma_h_inf_pinion, &D::sigma_h_inf_wheel, g);
+  const Value n_inf = of_gear(&D::nl_inf_contact_pinion, &D::nl_inf_contact_wheel, g);
+  const Value f_knee = of_gear(&D::nl_lim_bending_pinion, &D::nl_lim_bending_wheel, g);
+  const Value f_static = of_gear(&D::sigma_f_static, g);
+  const Value nf_static = of_gear(&D::nl_static_bending_pinion, &D::nl_static_bending_wheel, g);
+  const Value f_inf = of_gear(&D::sigma_f_inf_pinion, &D::sigma_f_inf_wheel, g);
+  const Value nf_inf = of_gear(&D::nl_inf_bending_pinion, &D::nl_inf_bending_wheel, g);
+  const auto bound = [&](const char* what, int k, const Value& v, Number at, Side side, Number factor,
+                         int named = 0) {
+    Bound b{what, Window::sn_data, name[k], 57 + f + k, v, std::move(at), side, std::move(factor)};
+    b.named_field = named ? named + f : 0;
+    b.zero_not_given = k == 0 || k == 8;  // a stress number of 0 is one not given
+    return b;
+  };
+  if (!limited_pitting)  // the limited pitting point hidden, on the knee: the knee follows the static point
+    return {
+        // (The knee refused, the limited pitting point stays on the knee before it, which the reader names.)
+        bound("contact knee cycles, least", 1, knee, value_of(n_static), Side::lowest_above, one, 62),
+        bound("contact static cycles, largest", 3, n_static, value_of(knee), Side::highest_below, one),
+        bound("contact infinite-life cycles, least", 7, n_inf, value_of(knee), Side::lowest_above, one, 58),
+        bound("contact stress number, largest", 0, of_gear(&D::sigma_hlim, g), ::at(2000), Side::highest, stress),
+    };
+  return {
+      bound("contact stress number, largest", 0, of_gear(&D::sigma_hlim, g), ::at(2000), Side::highest, stress),
+      bound("contact stress number, least", 0, of_gear(&D::sigma_hlim, g), ::at(0), Side::lowest_above, stress),
+      bound("contact knee cycles, least", 1, knee, value_of(n_pit), Side::lowest, one, 62),
+      bound("contact knee cycles, largest", 1, knee, value_of(n_inf), Side::highest_below, one),
+      bound("contact static stress, least", 2, h_static, ::at(0), Side::lowest_above, stress),
+      bound("contact static cycles, least", 3, n_static, ::at(0), Side::lowest_above, one),
+      bound("contact static cycles, largest", 3, n_static, value_of(n_pit), Side::highest_below, one),
+      bound("limited pitting stress, least", 4, h_pit, ::at(0), Side::lowest_above, stress),
+      bound("limited pitting cycles, least", 5, n_pit, value_of(n_static), Side::lowest_above, one, 60),
+      bound("limited pitting cycles, largest", 5, n_pit, value_of(knee), Side::highest, one),
+      bound("contact infinite-life stress, least", 6, h_inf, ::at(0), Side::lowest_above, stress),
+      bound("contact infinite-life cycles, least", 7, n_inf, value_of(knee), Side::lowest_above, one, 58),
+      bound("bending stress number, largest", 8, of_gear(&D::sigma_flim, g), ::at(800), Side::highest, stress),
+      bound("bending stress number, least", 8, of_gear(&D::sigma_flim, g), ::at(0), Side::lowest_above, stress),
+      bound("bending knee cycles, least", 9, f_knee, value_of(nf_static), Side::lowest_above, one, 68),
+      bound("bending knee cycles, largest", 9, f_knee, value_of(nf_inf), Side::highest_below, one),
+      bound("bending static stress, least", 10, f_static, ::at(0), Side::lowest_above, stress),
+      bound("bending static cycles, least", 11, nf_static, ::at(0), Side::lowest_above, one),
+      bound("bending static cycles, largest", 11, nf_static, value_of(f_knee), Side::highest_below, one),
+      bound("bending infinite-life stress, least", 12, f_inf, ::at(0), Side::lowest_above, stress),
+      bound("bending infinite-life cycles, least", 13, nf_inf, value_of(f_knee), Side::lowest_above, one, 66),
+  };
+}
 
 }  // namespace
 
@@ -450,7 +547,7 @@ TEST(WindowRanges, WhatEachWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses
     std::vector<Mode> modes;
   };
   const std::vector<Mode> both_units{kMetric, kEnglish};
-  const std::vector<Run> runs = {
+  std::vector<Run> runs = {
       // --- Rating input window ---
       {{"bending stress number, largest", Window::rating, "sigmaflimpinedit", 65, PAIR(sigma_flim, 0), at(800),
         Side::highest, stress},
@@ -529,7 +626,7 @@ TEST(WindowRanges, WhatEachWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses
        both_units},
       {{"speed, least", Window::rating, "speedpinedit", 130, current(&DesignData::speed), at(0), Side::lowest_above,
         one, {}, in_case(&LoadCase::speed), Outside::refused, "", true},
-       {kMetric}},
+       {kMetric, load_not_given(false)}},
       {{"speed, largest", Window::rating, "speedpinedit", 130, current(&DesignData::speed), at(25000), Side::highest,
         one, {}, in_case(&LoadCase::speed), Outside::opens, "a wheel speed entered gives the pinion more"},
        {kMetric}},
@@ -573,7 +670,14 @@ TEST(WindowRanges, WhatEachWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses
        both_units},
       {{"load case running time, least", Window::load_cases, "timeedit", 132, current(&DesignData::life_hours),
         at(0), Side::lowest_above, one, {}, in_case(&LoadCase::life_hours), Outside::refused, "", true},
-       {kTimeEntered}},
+       {kTimeEntered, load_not_given(true)}},
+      {{"load case speed, least", Window::load_cases, "speedwheeledit", 130, current(&DesignData::speed), at(0),
+        Side::lowest_above, one, [](const DesignData& d, double n2) { return n2 * ratio(d); },
+        in_case(&LoadCase::speed), Outside::refused, "", true},
+       {load_not_given(false)}},
+      {{"load case torque, least", Window::load_cases, "torquepinedit", 131, current(&DesignData::torque), at(0),
+        Side::lowest_above, torque, {}, in_case(&LoadCase::torque), Outside::refused, "", true},
+       {load_not_given(false)}},
       // --- Chamfer window (the tip chamfer angle is judged elsewhere) ---
       {{"edge chamfer, least", Window::chamfers, "Pinedgechamedit", 8, PAIR(edge_chamfer, 0), at(0), Side::lowest,
         length},
@@ -654,6 +758,25 @@ TEST(WindowRanges, WhatEachWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses
         one, {}, {}, Outside::refused, "", false, 6, 0, true},
        {kMetric}},
   };
+  // The hardness in each scale, as the window's words give its range.
+  for (int scale = 0; scale < 3; ++scale) {
+    runs.push_back({{"hardness, largest", Window::rating, "HR1edit", 75, PAIR(surface_hardness, 0),
+                     hardness(scale, true), Side::highest, one},
+                    {hardness_scale(scale)}});
+    runs.push_back({{"hardness, least", Window::rating, "HR2edit", 102, PAIR(surface_hardness, 1),
+                     hardness(scale, false), Side::lowest, one, {}, {}, Outside::opens,
+                     "the material list and a change of scale give softer gears"},
+                    {hardness_scale(scale)}});
+  }
+  // The S-N curves entered, with and without limited pitting; the stresses in MPa and psi.
+  for (int g = 0; g < 2; ++g)
+    for (const bool limited_pitting : {true, false})
+      for (const Bound& b : sn_bounds(g, limited_pitting)) {
+        std::vector<Mode> modes{curves_entered(limited_pitting)};
+        if (limited_pitting && std::string(b.what).find("stress") != std::string::npos)
+          modes.push_back(curves_entered(true, 2));
+        runs.push_back({b, modes});
+      }
   for (const Run& run : runs) {
     for (const Mode& mode : run.modes) {
       for (const bool inside : {true, false}) {

@@ -550,6 +550,8 @@ TEST(DesignFile, ValuesTheWindowsRefuseAreRefusedOnOpening) {
       {{{109, "-1"}}, 109},          {{{109, "0.5"}}, 109},             {{{109, "10"}}, 0},
       {{{130, "-1"}}, 130},          {{{131, "-1e30"}}, 131},           {{{132, "-1"}}, 132},
       {{{133, "1001"}}, 133},        {{{133, "-1"}}, 133},              {{{134, "7"}}, 134},  {{{134, "2"}}, 0},
+      // A load whose cycles (60 n t) or power (2 pi n T / 60) leave the float range, as no window takes.
+      {{{132, "1e38"}}, 132},        {{{132, "1e33"}}, 0},              {{{131, "3e38"}}, 131},
   };
   const std::string good = design_file_text(*std::make_unique<DesignData>(shipped_design()));
   for (const Case& c : cases) {
