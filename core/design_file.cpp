@@ -729,7 +729,7 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
     int number = 0;
     for (int k = 0; k < kDesignFileFieldCount && !number; ++k)
       if (kFields[k].real_ref && kFields[k].real_ref(c) == sn.value) number = k + 1;
-    if (number && read_through(number)) return rejected(file_name, number, kFields[number - 1].label, sn.text);
+    if (number && read_through(number)) return rejected(file_name, number, kFields[number - 1].label, sn.reason);
   }
   if (ended_at != 0) {
     result.note = named(file_name) + " ends before field " + std::to_string(ended_at) + ", " +

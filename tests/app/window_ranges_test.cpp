@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <string>
 
 #include "chamfer_form.h"
@@ -784,5 +785,281 @@ TEST(WindowRanges, WhatEachWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses
         check_bound(run.bound, mode, inside);
       }
     }
+  }
+}
+
+namespace {
+
+// Saves the design as the main window's Save does and opens the file again: the reader's result.
+DesignFileResult saved_and_opened(const DesignData& d) {
+  EXPECT_EQ(unsavable_after_refresh(d), "");
+  auto saved = std::make_unique<DesignData>(d);
+  saved->history_mode = 0;
+  const std::string file = design_file_text(*saved);
+  auto opened = std::make_unique<DesignData>(d);
+  return read_design_text(*opened, file, "saved.mvl");
+}
+
+}  // namespace
+
+// Limited pitting: the rating input window offers it for the material types its words name (all but
+// "Input", grey and ferritic nodular cast iron and the nitrided and nitrocarburized steels), and a design
+// with it saves and opens; a file giving it to another type is refused, naming the gear's field.
+TEST(WindowRanges, LimitedPittingOnlyWhereTheMaterialAllowsIt) {
+  const std::set<int> without{0, 3, 5, 9, 10, 11};
+  for (int type = 0; type < 12; ++type) {
+    for (int g = 0; g < 2; ++g) {
+      SCOPED_TRACE(::testing::Message() << "material type " << type << ", gear " << g);
+      Session s(Window::rating, kMetric);
+      DesignData& d = *s.d;
+      choose(*s.w, g == 0 ? "materialtypepin" : "materialtypewheel", type);
+      auto* box = s.w->findChild<QCheckBox*>(g == 0 ? "limitedpittingbox" : "limitedpittingboxwheel");
+      ASSERT_EQ(d.material_type[g], type);
+      EXPECT_EQ(box->isEnabled(), !without.count(type));
+      if (box->isEnabled()) {
+        box->click();
+        EXPECT_EQ(d.limited_pitting[g], 1);
+        const DesignFileResult r = saved_and_opened(d);
+        EXPECT_TRUE(r.ok()) << r.message;
+        EXPECT_EQ(r.note, "");
+        continue;
+      }
+      EXPECT_EQ(d.limited_pitting[g], 0);
+      auto file = std::make_unique<DesignData>(d);
+      file->limited_pitting[g] = 1;
+      auto opened = std::make_unique<DesignData>(d);
+      const DesignFileResult r = read_design_text(*opened, design_file_text(*file), "pitting.mvl");
+      EXPECT_EQ(r.status, DesignFileStatus::malformed) << r.message;
+      EXPECT_EQ(r.field, g == 0 ? 55 : 82) << r.message;
+    }
+  }
+}
+
+// A change of the hardness scale converts both gears' hardness: from each end of the range each scale
+// takes, the design in the new scale saves and opens.
+TEST(WindowRanges, AChangeOfHardnessScaleLeavesADesignThatSaves) {
+  static const float ends[3][2] = {{20, 70.9f}, {187, 500}, {238, 1050}};  // "Minimum / Maximum value is"
+  for (int from = 0; from < 3; ++from)
+    for (int to = 0; to < 3; ++to)
+      for (int end = 0; end < 2; ++end) {
+        if (to == from) continue;
+        SCOPED_TRACE(::testing::Message() << "scale " << from << " to " << to << " from " << ends[from][end]);
+        Session s(Window::rating, hardness_scale(from));
+        DesignData& d = *s.d;
+        s.enter(s.edit("HR1edit"), QString::number(ends[from][end]));
+        s.enter(s.edit("HR2edit"), QString::number(ends[from][end]));
+        ASSERT_EQ(d.surface_hardness[0], ends[from][end]);
+        choose(*s.w, "ComboBoxhardness", to);
+        ASSERT_EQ(d.hardness_scale, to);
+        const DesignFileResult r = saved_and_opened(d);
+        EXPECT_TRUE(r.ok()) << r.message;
+        EXPECT_EQ(r.note, "");
+      }
+}
+
+// Load cases: the load-case window keeps at most nine, and a design with nine saves and opens them all
+// without a remark; a file with a tenth is not opened as if it held nine: the reader says so.
+TEST(WindowRanges, AtMostNineLoadCases) {
+  Session s(Window::load_cases, kMetric);
+  DesignData& d = *s.d;
+  auto* create = s.w->findChild<QPushButton*>("Button2");
+  while (d.load_case_count < 9) create->click();
+  EXPECT_TRUE(s.scripted.warnings().isEmpty());
+  create->click();
+  EXPECT_EQ(d.load_case_count, 9);
+  EXPECT_EQ(s.scripted.warnings().join("|"), "Maximum number of loadcases is 9\n \n ");
+  const DesignFileResult r = saved_and_opened(d);
+  EXPECT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(r.note, "");
+
+  auto file = std::make_unique<DesignData>(d);
+  file->history_mode = 0;
+  std::string text = design_file_text(*file);
+  text += "\r\n1000.000000\r\n100.000000\r\n10.000000\r\n1.000000\r\n1";
+  auto opened = std::make_unique<DesignData>(d);
+  const DesignFileResult ten = read_design_text(*opened, text, "ten.mvl");
+  EXPECT_EQ(ten.note, "Design file ten.mvl holds more than 9 load cases: only the first 9 were read");
+  EXPECT_EQ(opened->load_case_count, 9);
+}
+
+// S-N curves estimated: the S-N data window takes no point (its fields are locked), the design saves and
+// opens, and a file holding a point that is not the estimate's is refused, naming that point.
+TEST(WindowRanges, AnEstimatedCurveHoldsTheEstimatesPoints) {
+  struct Point {
+    const char* edit;
+    int field;  // the pinion's; the wheel's lies 27 further on
+  };
+  const Point points[] = {{"NLlim_%s_contedit", 58},     {"sigmaHstat_%s_unfactorededit", 59},
+                          {"NLstat_%s_contedit", 60},    {"sigmaHpit_%s_unfactorededit", 61},
+                          {"NLpit_%s_contedit", 62},     {"sigmaHinf_%s", 63},
+                          {"NLinf_%s_contedit", 64},     {"NLlim_%s_bendedit", 66},
+                          {"sigmaFstat_%s_unfactorededit", 67}, {"NLstat_%s_bendedit", 68},
+                          {"sigmaFinf_%s", 69},          {"NLinf_%s_bendedit", 70}};
+  for (const bool limited_pitting : {false, true}) {
+    const Mode estimated{"estimated", [limited_pitting](DesignData& d) {
+                           d.limited_pitting[0] = d.limited_pitting[1] = limited_pitting ? 1 : 0;
+                           d.sn_estimate[0] = d.sn_estimate[1] = 1;
+                           updateSNcurves(d);
+                         },
+                         nullptr};
+    Session s(Window::sn_data, estimated);
+    DesignData& d = *s.d;
+    const DesignFileResult r = saved_and_opened(d);
+    EXPECT_TRUE(r.ok()) << r.message;
+    for (int g = 0; g < 2; ++g)
+      for (const Point& p : points) {
+        char name[64];
+        std::snprintf(name, sizeof name, p.edit, g == 0 ? "pin" : "wheel");
+        const std::string edit = std::string(name) == "sigmaHinf_pin" || std::string(name) == "sigmaFinf_pin" ||
+                                         std::string(name) == "sigmaHinf_wheel" || std::string(name) == "sigmaFinf_wheel"
+                                     ? std::string(name) + "edit"
+                                     : name;
+        SCOPED_TRACE(edit + (limited_pitting ? ", limited pitting" : ""));
+        QLineEdit* e = s.edit(edit.c_str());
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->isReadOnly() || !e->isVisible());
+        // The file: the design with one point moved off the estimate, by a hundred-thousandth.
+        auto file = std::make_unique<DesignData>(d);
+        file->history_mode = 0;
+        auto lines = QString::fromStdString(design_file_text(*file)).split("\r\n");
+        const int field = p.field + 27 * g;
+        lines[field - 1] = QString::number(lines[field - 1].toDouble() * 1.00001, 'g', 9);
+        auto opened = std::make_unique<DesignData>(d);
+        const DesignFileResult moved = read_design_text(*opened, lines.join("\r\n").toStdString(), "moved.mvl");
+        EXPECT_EQ(moved.status, DesignFileStatus::malformed) << moved.message;
+        EXPECT_EQ(moved.field, field) << moved.message;
+      }
+  }
+}
+
+// A curve entered from one not given (a design begun without the default design file holds every point
+// at 0): the S-N data window does not close on a curve begun and incomplete; it names the first value
+// missing and takes the focus to it, in the order of the curve, until the curve is whole. The design
+// then saves and opens. Choosing the estimate instead, with no stress number given, leaves the curve not
+// given, and the window closes.
+TEST(WindowRanges, TheSnWindowClosesOnlyOnWholeCurves) {
+  const auto begun_without_file = [] {
+    auto d = std::make_unique<DesignData>();
+    set_startup_values(*d);
+    d->unit_system = 1;
+    set_unit_factors(*d);
+    calc_gear_geometry(*d);
+    return d;
+  };
+  // The pinion's curves as the user enters them, each value in the field the window asks for next.
+  struct Asked {
+    const char* named;  // the second warning line
+    const char* edit;
+    const char* typed;
+  };
+  const Asked asked[] = {
+      {"Enter its contact static cycles", "NLstat_pin_contedit", "100000"},
+      {"Enter its contact stress number", "sigmahlimpinedit", "1500"},
+      {"Enter its contact endurance cycles", "NLlim_pin_contedit", "50000000"},
+      {"Enter its contact infinite-life stress", "sigmaHinf_pinedit", "1275"},
+      {"Enter its contact infinite-life cycles", "NLinf_pin_contedit", "1e10"},
+      {"Enter its bending static cycles", "NLstat_pin_bendedit", "1000"},
+      {"Enter its bending endurance cycles", "NLlim_pin_bendedit", "3000000"},
+      {"Enter its bending infinite-life stress", "sigmaFinf_pinedit", "425"},
+      {"Enter its bending infinite-life cycles", "NLinf_pin_bendedit", "1e10"},
+  };
+  {
+    auto d = begun_without_file();
+    forms::ScriptedModalServices scripted;
+    forms::ScopedServices use(scripted);
+    TSNcurveForm w(*d);
+    scripted.modal_actions["SNcurveForm"].push_back([&](QDialog&) {
+      w.activateWindow();
+      QApplication::setActiveWindow(&w);
+      const auto type = [&](const char* edit, const char* text) {
+        auto* e = w.findChild<QLineEdit*>(edit);
+        e->setFocus(Qt::TabFocusReason);
+        e->setText(text);
+        w.OKbutton->setFocus(Qt::TabFocusReason);
+      };
+      type("sigmaHstat_pin_unfactorededit", "2400");
+      type("sigmaFstat_pin_unfactorededit", "1250");
+      for (const Asked& a : asked) {
+        SCOPED_TRACE(a.named);
+        w.OKbutton->click();
+        EXPECT_TRUE(w.isVisible());
+        if (scripted.warnings().isEmpty()) break;
+        EXPECT_EQ(scripted.warnings().back(),
+                  QString("S-N curve data of pinion is not complete\n") + a.named + "\nor choose Estimate S-N Curve Data");
+        EXPECT_EQ(w.focusWidget(), w.findChild<QLineEdit*>(a.edit));
+        type(a.edit, a.typed);
+      }
+      const int warnings = int(scripted.warnings().size());
+      w.OKbutton->click();
+      EXPECT_FALSE(w.isVisible());
+      EXPECT_EQ(int(scripted.warnings().size()), warnings);
+      return QDialog::Accepted;
+    });
+    scripted.show_modal(w);
+    EXPECT_TRUE(sn_curve_problem(*d, 0, true).ok()) << sn_curve_problem(*d, 0, true).text;
+    EXPECT_EQ(d->sigma_h_pit_pinion, 1500.0f);  // on the knee, limited pitting being off
+    EXPECT_EQ(d->nl_pit_contact_pinion, 5e7f);
+    const DesignFileResult r = saved_and_opened(*d);
+    EXPECT_TRUE(r.ok()) << r.message;
+  }
+  {
+    auto d = begun_without_file();
+    forms::ScriptedModalServices scripted;
+    forms::ScopedServices use(scripted);
+    TSNcurveForm w(*d);
+    scripted.modal_actions["SNcurveForm"].push_back([&](QDialog&) {
+      w.activateWindow();
+      QApplication::setActiveWindow(&w);
+      auto* e = w.findChild<QLineEdit*>("NLinf_wheel_bendedit");
+      e->setFocus(Qt::TabFocusReason);
+      e->setText("1e10");
+      w.OKbutton->click();
+      EXPECT_TRUE(w.isVisible());
+      w.SNenterwheelcheckbox->click();
+      w.OKbutton->click();
+      EXPECT_FALSE(w.isVisible());
+      return QDialog::Accepted;
+    });
+    scripted.show_modal(w);
+    EXPECT_EQ(d->nl_inf_bending_wheel, 0.0f);
+    const DesignFileResult r = saved_and_opened(*d);
+    EXPECT_TRUE(r.ok()) << r.message;
+  }
+}
+
+// The rating input window on a design begun without the default design file: a stress number entered,
+// or the estimate chosen with and without stress numbers, leaves curves that are whole or not given,
+// and the design saves.
+TEST(WindowRanges, RatingInputsBeforeAnyCurveLeaveADesignThatSaves) {
+  const Mode begun{"begun without the default design file", [](DesignData& d) {
+                     auto kept = std::make_unique<DesignData>(d);
+                     set_startup_values(d);
+                     d.form_scale_divisor = kept->form_scale_divisor;
+                     d.form_scale_multiplier = kept->form_scale_multiplier;
+                   },
+                   nullptr};
+  struct Step {
+    const char* what;
+    std::function<void(Session&)> act;
+  };
+  const Step steps[] = {
+      {"contact stress number", [](Session& s) { s.enter(s.edit("sigmahlimpinedit"), "1500"); }},
+      {"bending stress number", [](Session& s) { s.enter(s.edit("sigmaflimwheeledit"), "500"); }},
+      {"estimate without stress numbers", [](Session& s) { check(*s.w, "SNentercheckbox", true); }},
+      {"estimate after a stress number", [](Session& s) {
+         s.enter(s.edit("sigmahlimpinedit"), "1500");
+         check(*s.w, "SNentercheckbox", true);
+       }},
+      {"limited pitting", [](Session& s) {
+         s.enter(s.edit("sigmahlimpinedit"), "1500");
+         check(*s.w, "limitedpittingbox", true);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Session s(Window::rating, begun);
+    step.act(s);
+    for (int g = 0; g < 2; ++g) EXPECT_TRUE(sn_curve_problem(*s.d, g, true).ok()) << sn_curve_problem(*s.d, g, true).text;
+    EXPECT_EQ(unsavable_after_refresh(*s.d), "");
   }
 }
