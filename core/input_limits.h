@@ -170,6 +170,9 @@ inline constexpr bool held_backlash_ok(float v, float module) {
   return v >= -module_share(kBacklashPerModule * kHeldBacklashRounding, module) &&
          v <= module_share(kBacklashPerModule * (1.0L + kHeldBacklashRounding), module);
 }
+// A finished tooth thickness typed, or worked out from a finished measurement, lies between this share
+// of the nominal thickness and the nominal thickness.
+inline constexpr long double kSmallestFinishedThicknessShare = 0.85L;
 // The rack dedendum coefficient (h_f / m_n + x) the main window takes at most.
 inline constexpr float kLargestRackDedendum = 3.0f;
 

@@ -41,6 +41,7 @@
 #include "iso_rating_input_form.h"
 #include "load_case_form.h"
 #include "material_table.h"
+#include "measurement.h"
 #include "measurement_fit.h"
 #include "metrology_form.h"
 #include "modal_services.h"
@@ -1061,5 +1062,37 @@ TEST(WindowRanges, RatingInputsBeforeAnyCurveLeaveADesignThatSaves) {
     step.act(s);
     for (int g = 0; g < 2; ++g) EXPECT_TRUE(sn_curve_problem(*s.d, g, true).ok()) << sn_curve_problem(*s.d, g, true).text;
     EXPECT_EQ(unsavable_after_refresh(*s.d), "");
+  }
+}
+
+// A finished span the measurement window takes (a thickness from 0.85 of the nominal one up) gives the
+// backlash: on thick teeth (shifts of 1 and 0.5), spans at the thinnest on both gears would thin them
+// by more than the backlash may take, and the second is refused, naming the backlash; the design saves.
+TEST(WindowRanges, AFinishedMeasurementLeavesABacklashThatSaves) {
+  const Mode thick{"thick teeth", [](DesignData& d) {
+                     d.geometry_manager_mode = 0;
+                     d.profile_shift[0] = 1.0f;
+                     d.profile_shift[1] = 0.5f;
+                     d.profile_shift_sum = 1.5f;
+                   },
+                   nullptr};
+  Session s(Window::measurement, thick);
+  DesignData& d = *s.d;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "pinion" : "wheel");
+    const float before = d.thickness_finished_transverse[i];
+    const float target = float(0.8501L * d.thickness_nominal_transverse[i]);
+    const double span = span_measurement(d.span_teeth[i], d.teeth[i], target, d.normal_module, d.helix_angle,
+                                         d.normal_pressure_angle, nullptr);
+    s.enter(s.edit(i == 0 ? "chordspan1finedit" : "chordspan2finedit"), QString::number(span, 'f', 6));
+    if (i == 0) {
+      EXPECT_NEAR(d.thickness_finished_transverse[0], target, 1e-4);
+      EXPECT_TRUE(s.scripted.warnings().isEmpty());
+    } else {
+      EXPECT_EQ(d.thickness_finished_transverse[1], before);
+      ASSERT_EQ(s.scripted.warnings().size(), 1);
+      EXPECT_TRUE(s.scripted.warnings()[0].contains("normal backlash (field 17)")) << s.scripted.warnings()[0].toStdString();
+    }
+    EXPECT_EQ(unsavable_after_refresh(d), "");
   }
 }
