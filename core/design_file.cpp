@@ -587,6 +587,7 @@ DesignFileResult worked_range_problem(DesignData& c, const DesignData& worked, c
     // windows reach that way must still save; the chamfer window judges the angle as it is typed.
     // The file's own ball and span are judged, on the geometry worked out: the refresh of the worked
     // design has already changed a typed ball or span that does not fit into one that does.
+    if (c.default_ball_diameter != 0 && c.default_span_teeth != 0) continue;
     auto probe = std::make_unique<DesignData>(worked);
     const float form = flank_form_diameter(*probe, g);
     probe->ball_diameter[g] = c.ball_diameter[g];

@@ -46,13 +46,21 @@ std::string length_line(const DesignData& d, const char* what, float from, float
                       double(to / length));
 }
 
+// A share of input_limits.h as a warning names it: 0.25.
+std::string share_text(long double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", double(share));
+  return text;
+}
+
 bool check_tip_chamfer_bound(DesignData& d, int i) {
   const float largest = largest_tip_chamfer(d.normal_module);
   if (!(d.tip_chamfer[i] > largest)) return false;
   const float old = d.tip_chamfer[i];
   d.tip_chamfer[i] = largest;
   d.eap_diameter[i] = float(ld(d.tip_diameter[i]) - 2 * ld(largest));
-  write_lines(d, std::string("Tip chamfer of ") + gear_word(i) + " is larger than 0.25 times the module",
+  write_lines(d, std::string("Tip chamfer of ") + gear_word(i) + " is larger than " + share_text(kChamferPerModule) +
+                     " times the module",
               length_line(d, "Tip chamfer", old, largest));
   return true;
 }
@@ -63,7 +71,8 @@ bool check_edge_chamfer_bound(DesignData& d, int i) {
   const float old = d.edge_chamfer[i];
   d.edge_chamfer[i] = largest;
   write_lines(d, std::string("Edge chamfer of ") + gear_word(i) +
-                     " is larger than 0.25 times the module or 0.25 times its face width",
+                     " is larger than " + share_text(kChamferPerModule) + " times the module or " +
+                     share_text(kEdgeChamferPerFaceWidth) + " times its face width",
               length_line(d, "Edge chamfer", old, largest));
   return true;
 }
@@ -75,7 +84,7 @@ bool check_face_offset_bound(DesignData& d, int i) {
   if (i != 0 || face_offset_ok(d.face_width_offset, width)) return false;
   const float old = d.face_width_offset;
   d.face_width_offset = old < 0 ? -largest_face_offset(width) : largest_face_offset(width);
-  write_lines(d, "Face width offset is larger than 0.99 times the common face width",
+  write_lines(d, "Face width offset is larger than " + share_text(kFaceOffsetShare) + " times the common face width",
               length_line(d, "Face width offset", old, d.face_width_offset));
   return true;
 }

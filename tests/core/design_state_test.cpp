@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <tuple>
 #include <utility>
 #include <cstring>
@@ -327,6 +328,8 @@ TEST(FacesApart, EveryWidthComesFromTheCurrentFaces) {
     // An earlier design with wide overlapping faces leaves its widths behind.
     auto d = std::make_unique<DesignData>();
     set_startup_values(*d);
+    d->unit_system = 1;
+    set_unit_factors(*d);
     d->face_width[0] = d->face_width[1] = uniform(30, 60);
     calc_gear_geometry(*d);
     d->face_width[0] = uniform(5, 40);
@@ -353,16 +356,22 @@ TEST(FacesApart, EveryWidthComesFromTheCurrentFaces) {
     const double bound = 0.99 * (std::min(pe, ae) - std::max(ps, as));
     const float typed = d->face_width_offset;
     const auto found = refresh(*d);
-    bool moved = false, warned_apart = false;
+    const Finding* moved = nullptr;
+    bool warned_apart = false;
     for (const Finding& f : found) {
-      moved = moved || f.kind == GeometryWarning::face_offset_too_large;
+      if (f.kind == GeometryWarning::face_offset_too_large) moved = &f;
       warned_apart = warned_apart || f.kind == GeometryWarning::faces_apart;
     }
     EXPECT_FALSE(warned_apart);
-    EXPECT_EQ(moved, std::fabs(typed) > bound + 1e-4) << typed << " against " << bound;
+    EXPECT_EQ(moved != nullptr, std::fabs(typed) > bound + 1e-4) << typed << " against " << bound;
     if (moved) {
       ++brought_back;
       EXPECT_NEAR(d->face_width_offset, std::copysign(bound, typed), 1e-4);
+      char line[80];
+      std::snprintf(line, sizeof line, "Face width offset has been changed from %6.3f to %6.3f ", double(typed),
+                    double(d->face_width_offset));
+      EXPECT_EQ(moved->lines[0], "Face width offset is larger than 0.99 times the common face width");
+      EXPECT_EQ(moved->lines[1], line);
     }
     std::tie(ws, we) = usable_wheel(d->face_width_offset);
     EXPECT_NEAR(d->active_face_width, std::min(pe, we) - std::max(ps, ws), 1e-4);
