@@ -892,10 +892,10 @@ TEST(WindowRanges, AnEstimatedCurveHoldsTheEstimatesPoints) {
   };
   const Point points[] = {{"NLlim_%s_contedit", 58},     {"sigmaHstat_%s_unfactorededit", 59},
                           {"NLstat_%s_contedit", 60},    {"sigmaHpit_%s_unfactorededit", 61},
-                          {"NLpit_%s_contedit", 62},     {"sigmaHinf_%s", 63},
+                          {"NLpit_%s_contedit", 62},     {"sigmaHinf_%sedit", 63},
                           {"NLinf_%s_contedit", 64},     {"NLlim_%s_bendedit", 66},
                           {"sigmaFstat_%s_unfactorededit", 67}, {"NLstat_%s_bendedit", 68},
-                          {"sigmaFinf_%s", 69},          {"NLinf_%s_bendedit", 70}};
+                          {"sigmaFinf_%sedit", 69},      {"NLinf_%s_bendedit", 70}};
   for (const bool limited_pitting : {false, true}) {
     const Mode estimated{"estimated", [limited_pitting](DesignData& d) {
                            d.limited_pitting[0] = d.limited_pitting[1] = limited_pitting ? 1 : 0;
@@ -909,14 +909,10 @@ TEST(WindowRanges, AnEstimatedCurveHoldsTheEstimatesPoints) {
     EXPECT_TRUE(r.ok()) << r.message;
     for (int g = 0; g < 2; ++g)
       for (const Point& p : points) {
-        char name[64];
-        std::snprintf(name, sizeof name, p.edit, g == 0 ? "pin" : "wheel");
-        const std::string edit = std::string(name) == "sigmaHinf_pin" || std::string(name) == "sigmaFinf_pin" ||
-                                         std::string(name) == "sigmaHinf_wheel" || std::string(name) == "sigmaFinf_wheel"
-                                     ? std::string(name) + "edit"
-                                     : name;
-        SCOPED_TRACE(edit + (limited_pitting ? ", limited pitting" : ""));
-        QLineEdit* e = s.edit(edit.c_str());
+        char edit[64];
+        std::snprintf(edit, sizeof edit, p.edit, g == 0 ? "pin" : "wheel");
+        SCOPED_TRACE(std::string(edit) + (limited_pitting ? ", limited pitting" : ""));
+        QLineEdit* e = s.edit(edit);
         ASSERT_NE(e, nullptr);
         EXPECT_TRUE(e->isReadOnly() || !e->isVisible());
         // The file: the design with one point moved off the estimate, by a hundred-thousandth.
