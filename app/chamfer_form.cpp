@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
+
 #include "dialog_controls.h"
 #include "edit_fields.h"
 #include "field_events.h"
@@ -111,10 +113,10 @@ void TChamferform::field_exit(int r, int g) {
   if (v.changed) {
     float& field = (d_.*kFields[r])[g];
     d_.edit_old_value = field;
-    field = float(is_length(r) ? v.value * double(d_.length_unit_factor) : v.value);
-    const double value = field;
     bool refused = false;
     if (r == kTipAngle) {
+      field = float(v.value);
+      const double value = field;
       // Not above 89 degrees, and not below the pressure angle at the outside diameter.
       if (value > kLargestChamferAngle) {
         warn_field(d_, e, "Value is out of range", " ", " ");
@@ -124,10 +126,13 @@ void TChamferform::field_exit(int r, int g) {
         refused = true;
       }
     } else {
-      const double upper = r == kEdgeAngle ? double(kLargestChamferAngle)
-                           : r == kEdgeChamfer ? double(largest_edge_chamfer(d_.normal_module, d_.face_width[g]))
-                                               : double(largest_tip_chamfer(d_.normal_module));
-      if (!(value >= 0 && value <= upper)) {
+      // Judged in the unit typed: a length at a bound typed in inches to six decimals is the bound.
+      const float upper = r == kEdgeAngle    ? kLargestChamferAngle
+                          : r == kEdgeChamfer ? largest_edge_chamfer(d_.normal_module, d_.face_width[g])
+                                              : largest_tip_chamfer(d_.normal_module);
+      field = stored_value_in_range(v.value, is_length(r) ? d_.length_unit_factor : 1.0f,
+                                    [upper](float value) { return value >= 0 && value <= upper; });
+      if (std::isnan(field)) {
         warn_field(d_, e, "Value is out of range", " ", " ");
         refused = true;
       }

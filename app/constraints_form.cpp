@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,11 +13,10 @@
 #include "edit_fields.h"
 #include "design_file.h"
 #include "field_events.h"
+#include "geometry_pass.h"
 #include "input_limits.h"
 #include "main_window.h"
 #include "modal_services.h"
-#include "geometry_pass.h"
-#include "input_limits.h"
 #include "numeric.h"
 #include "results_pane.h"
 #include "window_scale.h"
@@ -183,8 +183,11 @@ void TConstraintsform::field_exit(int r, int g) {
   if (v.changed) {
     float& field = (d_.*row.field)[g];
     d_.edit_old_value = field;
-    field = float(row.length ? v.value * double(d_.length_unit_factor) : v.value);
-    if (!constraint_ok(field, row.range, d_.normal_module)) {
+    // Judged in the unit typed: a length at a bound typed in inches to six decimals is the bound.
+    const float module = d_.normal_module;
+    field = stored_value_in_range(v.value, row.length ? d_.length_unit_factor : 1.0f,
+                                  [&row, module](float value) { return constraint_ok(value, row.range, module); });
+    if (std::isnan(field)) {
       warn_field(d_, e, "Value is out of range", " ", " ");
       field = d_.edit_old_value;
     } else if (r == kMaxTipRow && !max_tip_diameter_ok(field, d_.root_diameter[g], d_.form_diameter[g])) {

@@ -9,6 +9,7 @@
 #include "dialog_controls.h"
 #include "edit_fields.h"
 #include "field_events.h"
+#include "geometry_pass.h"
 #include "input_limits.h"
 #include "main_window.h"
 #include "modal_services.h"
@@ -61,10 +62,12 @@ void Tfaceoffsetform::faceoffseteditExit() {
   if (v.changed) {
     // edit_old_value holds the Cancel copy: the value to put back goes to the third scratch word.
     d_.scratch_values[2] = d_.face_width_offset;
-    d_.face_width_offset = float(v.value * double(d_.length_unit_factor));
-    // Within its share of the common face width either way; the size of the width is taken, so that an
-    // offset of 0 stays possible even when an odd chamfer and offset have left the width negative.
-    if (!face_offset_ok(d_.face_width_offset, d_.active_face_width)) {
+    // Within its share of the common face width of the faces without offset, either way, judged in the
+    // unit typed.
+    const float width = aligned_common_face_width(d_);
+    d_.face_width_offset = stored_value_in_range(v.value, d_.length_unit_factor,
+                                                 [width](float offset) { return face_offset_ok(offset, width); });
+    if (std::isnan(d_.face_width_offset)) {
       warn_field(d_, faceoffsetedit, "Value is out of range", " ", " ");
       d_.face_width_offset = d_.scratch_values[2];
     }

@@ -25,6 +25,7 @@
 #include "load_relations.h"
 #include "material_table.h"
 #include "measurement.h"
+#include "measurement_fit.h"
 #include "numeric.h"
 #include "tolerances.h"
 
@@ -549,6 +550,11 @@ DesignFileResult linked_range_problem(DesignData& c, const std::string& file_nam
     }
   }
 
+  // The face width offset within its share of the common face width of the faces without offset.
+  if (given(&c.face_width_offset) && !face_offset_ok(c.face_width_offset, aligned_common_face_width(c)))
+    return refuse(&c.face_width_offset, "must lie within " + bound_text(double(kFaceOffsetShare)) +
+                                            " x the common face width either way");
+
   // Teeth spanned as entered (the default off): at least one and at most the gear's teeth.
   if (c.default_span_teeth == 0)
     for (int g = 0; g < 2; ++g)
@@ -570,25 +576,29 @@ DesignFileResult linked_range_problem(DesignData& c, const std::string& file_nam
   return {};
 }
 
-// The values whose range the windows take from the geometry (the common face width, the outside and
-// base diameters, the form and end of active profile), checked against `worked`, the design read into
-// c with its geometry worked out as the program does after opening it.
+// The values whose range the windows take from the geometry (the form circle and end of active profile),
+// checked against `worked`, the design read into c with its geometry worked out as the program does
+// after opening it.
 DesignFileResult worked_range_problem(DesignData& c, const DesignData& worked, const std::string& file_name) {
   auto refuse = [&](const void* value, const std::string& what) {
     const int number = field_number_of(c, value);
     return rejected(file_name, number, kFields[number - 1].label, what);
   };
-  if (!face_offset_ok(c.face_width_offset, worked.active_face_width))
-    return refuse(&c.face_width_offset, "must lie within " + bound_text(double(kFaceOffsetShare)) +
-                                            " x the common face width either way");
   for (int g = 0; g < 2; ++g) {
     // The tip chamfer angle is not judged against the pressure angle at the outside diameter here: that
     // angle moves with every change of teeth, shift or tip after the chamfer was typed, and a design the
     // windows reach that way must still save; the chamfer window judges the angle as it is typed.
-    if (c.default_ball_diameter == 0 && !ball_fits(worked, g))
+    // The file's own ball and span are judged, on the geometry worked out: the refresh of the worked
+    // design has already changed a typed ball or span that does not fit into one that does.
+    if (c.default_ball_diameter != 0 && c.default_span_teeth != 0) continue;
+    auto probe = std::make_unique<DesignData>(worked);
+    const float form = flank_form_diameter(*probe, g);
+    probe->ball_diameter[g] = c.ball_diameter[g];
+    if (c.default_ball_diameter == 0 && measure_over_ball_as_chosen(*probe, g, form) != MeasurementFit::fits)
       return refuse(&c.ball_diameter[g],
                     "must touch the flank between the form circle and the end of the active profile, clear of the root");
-    if (c.default_span_teeth == 0 && !span_fits(worked, g))
+    probe->span_teeth[g] = c.span_teeth[g];
+    if (c.default_span_teeth == 0 && measure_span_as_chosen(*probe, g, form) != MeasurementFit::fits)
       return refuse(&c.span_teeth[g],
                     "must give a span that touches the flank between the form circle and the end of the active profile");
   }
@@ -723,7 +733,7 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
     int number = 0;
     for (int k = 0; k < kDesignFileFieldCount && !number; ++k)
       if (kFields[k].real_ref && kFields[k].real_ref(c) == sn.value) number = k + 1;
-    if (number && read_through(number)) return rejected(file_name, number, kFields[number - 1].label, sn.text);
+    if (number && read_through(number)) return rejected(file_name, number, kFields[number - 1].label, sn.reason);
   }
   if (ended_at != 0) {
     result.note = named(file_name) + " ends before field " + std::to_string(ended_at) + ", " +
@@ -769,6 +779,14 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
                         " and holds no load case: " + kLoadCasesKeptNote;
         break;
       }
+      // The load cycles and the power a case gives stay numbers, as the windows keep them.
+      const int first = kDesignFileFieldCount + 1 + count * 5;
+      const float cycles = pinion_cycles(values[0], values[2]);
+      if (!std::isfinite(cycles) || (c.teeth[0] > 0 && c.teeth[1] > 0 &&
+                                     !std::isfinite(wheel_cycles(cycles, c.teeth[0], c.teeth[1]))))
+        return rejected(file_name, first + 2, kLoadCaseLabels[2], "gives more load cycles than a design can hold");
+      if (!std::isfinite(power_as_read(values[0], values[1])))
+        return rejected(file_name, first + 1, kLoadCaseLabels[1], "gives more power than a design can hold");
       c.speed = values[0];
       c.torque = values[1];
       c.life_hours = values[2];

@@ -575,6 +575,13 @@ float ratio_keeping_teeth(const DesignData& d) {
   return actual;
 }
 
+float aligned_common_face_width(const DesignData& d) {
+  const ld b1 = d.face_width[0], b2 = d.face_width[1];
+  const ld c1 = d.edge_chamfer[0], c2 = d.edge_chamfer[1];
+  const ld common = std::min(b1 - c1, b2 - c2) - std::max(c1, c2);
+  return common > 0 ? to_float(common) : 0.0f;
+}
+
 float ball_reaching_the_flanks(DesignData& d, int gear, float ball) {
   return measure_gear_over_balls(d, gear, ball).ball;
 }

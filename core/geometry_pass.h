@@ -34,6 +34,11 @@ inline constexpr float kNoCommonFaceWidth = 1e-5f;
 // by the face width offset, overlap.
 bool faces_overlap(const DesignData& d);
 
+// The common face width of the faces without their offset: the overlap of the usable faces of the
+// pinion, c1 to b1 - c1, and of the wheel, c2 to b2 - c2 (mm, 0 when they leave none). The face width
+// offset is bounded by its share of it (input_limits.h), a width that the offset itself does not move.
+float aligned_common_face_width(const DesignData& d);
+
 // The ball with which the measurement over balls of gear `gear` (0 pinion, 1 wheel) reaches the flanks
 // of both its thicknesses as the last geometry pass left them: `ball`, enlarged by 5 % at a time as far
 // as the teeth need (`ball` itself when it reaches them; as it was when no measurement can place it).

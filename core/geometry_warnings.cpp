@@ -37,12 +37,20 @@ void set_addendum_from_tip(DesignData& d, int i) {
 }
 
 // 0. Values whose range depends on another value, judged again after that value changed: a tip or
-// edge chamfer beyond its share of a smaller module or a narrower face, a constraint beyond its share of
-// a smaller module. Each goes back to its bound.
+// edge chamfer beyond its share of a smaller module or a narrower face, a face width offset beyond its
+// share of narrower faces, a constraint beyond its share of a smaller module. Each goes back to its
+// bound.
 std::string length_line(const DesignData& d, const char* what, float from, float to) {
   const ld length = d.length_unit_factor;
   return changed_line((std::string(what) + " has been changed from %6.3f to %6.3f ").c_str(), double(from / length),
                       double(to / length));
+}
+
+// A share of input_limits.h as a warning names it: 0.25.
+std::string share_text(long double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", double(share));
+  return text;
 }
 
 bool check_tip_chamfer_bound(DesignData& d, int i) {
@@ -51,7 +59,8 @@ bool check_tip_chamfer_bound(DesignData& d, int i) {
   const float old = d.tip_chamfer[i];
   d.tip_chamfer[i] = largest;
   d.eap_diameter[i] = float(ld(d.tip_diameter[i]) - 2 * ld(largest));
-  write_lines(d, std::string("Tip chamfer of ") + gear_word(i) + " is larger than 0.25 times the module",
+  write_lines(d, std::string("Tip chamfer of ") + gear_word(i) + " is larger than " + share_text(kChamferPerModule) +
+                     " times the module",
               length_line(d, "Tip chamfer", old, largest));
   return true;
 }
@@ -62,8 +71,21 @@ bool check_edge_chamfer_bound(DesignData& d, int i) {
   const float old = d.edge_chamfer[i];
   d.edge_chamfer[i] = largest;
   write_lines(d, std::string("Edge chamfer of ") + gear_word(i) +
-                     " is larger than 0.25 times the module or 0.25 times its face width",
+                     " is larger than " + share_text(kChamferPerModule) + " times the module or " +
+                     share_text(kEdgeChamferPerFaceWidth) + " times its face width",
               length_line(d, "Edge chamfer", old, largest));
+  return true;
+}
+
+// The face width offset beyond its share of the common face width of the faces without offset, after
+// the faces or their edge chamfers became narrower (checked once, for the pair).
+bool check_face_offset_bound(DesignData& d, int i) {
+  const float width = aligned_common_face_width(d);
+  if (i != 0 || face_offset_ok(d.face_width_offset, width)) return false;
+  const float old = d.face_width_offset;
+  d.face_width_offset = old < 0 ? -largest_face_offset(width) : largest_face_offset(width);
+  write_lines(d, "Face width offset is larger than " + share_text(kFaceOffsetShare) + " times the common face width",
+              length_line(d, "Face width offset", old, d.face_width_offset));
   return true;
 }
 
@@ -389,8 +411,8 @@ bool check_contact_below_form(DesignData& d, int i) {
   return true;
 }
 
-// 7. Faces that do not overlap (a face width offset beyond the faces, from a file or after a face width
-// change): no pair meshes there. Nothing is corrected; the pass rates a token common width, so the rating
+// 7. Faces that do not overlap (a face width offset beyond the faces, which the check of its bound above
+// brings back; kept for a design that reaches the pass without it): no pair meshes there. Nothing is corrected; the pass rates a token common width, so the rating
 // has no meaning, and the warning says so on every refresh that finds it.
 bool check_faces_overlap(DesignData& d, int i) {
   if (i != 0 || faces_overlap(d)) return false;
@@ -415,6 +437,7 @@ int check_geometry_warnings(DesignData& d, const GeometryWarningShow& show) {
   };
   run(GeometryWarning::tip_chamfer_too_large, check_tip_chamfer_bound);
   run(GeometryWarning::edge_chamfer_too_large, check_edge_chamfer_bound);
+  run(GeometryWarning::face_offset_too_large, check_face_offset_bound);
   run(GeometryWarning::constraint_too_large, check_constraint_bounds);
   run(GeometryWarning::proportions_kept, check_kept_proportions);
   run(GeometryWarning::protuberance_too_small, check_protuberance_for_thinning);

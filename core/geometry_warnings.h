@@ -19,6 +19,7 @@ namespace morvell {
 enum class GeometryWarning {
   tip_chamfer_too_large,   // lowered to its share of the module (input_limits.h)
   edge_chamfer_too_large,  // lowered to its share of the module or of the face width
+  face_offset_too_large,   // the face width offset brought back to its share of the common face width
   constraint_too_large,    // a constraint bounded by the module lowered to its share of it
   proportions_kept,        // the constraints cut no sound tooth: the last sound proportions were kept
   protuberance_too_small,  // raised to the thinning of one flank

@@ -170,6 +170,9 @@ inline constexpr bool held_backlash_ok(float v, float module) {
   return v >= -module_share(kBacklashPerModule * kHeldBacklashRounding, module) &&
          v <= module_share(kBacklashPerModule * (1.0L + kHeldBacklashRounding), module);
 }
+// A finished tooth thickness typed, or worked out from a finished measurement, lies between this share
+// of the nominal thickness and the nominal thickness.
+inline constexpr long double kSmallestFinishedThicknessShare = 0.85L;
 // The rack dedendum coefficient (h_f / m_n + x) the main window takes at most.
 inline constexpr float kLargestRackDedendum = 3.0f;
 
@@ -192,7 +195,10 @@ inline constexpr bool rack_height_ok(float addendum, float dedendum) {
   return static_cast<long double>(addendum) + dedendum > 0.0L;
 }
 
-// The axial offset of the wheel's face (mm) lies within this share of the common face width either way.
+// The axial offset of the wheel's face (mm) lies within this share of the common face width either way,
+// the width of the faces without their offset (aligned_common_face_width, geometry_pass.h), which the
+// offset itself does not move; the geometry warnings bring an offset back to it after the faces or
+// their chamfers changed.
 inline constexpr long double kFaceOffsetShare = 0.99L;
 inline constexpr float largest_face_offset(float common_face_width) {
   return float(kFaceOffsetShare * (common_face_width < 0.0f ? -common_face_width : common_face_width));

@@ -4,6 +4,7 @@
 #include "hardness.h"
 #include "numeric.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace morvell {
@@ -47,6 +48,10 @@ void estimate_sn_points(SnPoints p) {
   using M = MaterialType;
   const float h = p.sigma_hlim, f = p.sigma_flim;
   if (!material_type_ok(p.type)) return;  // a type outside the table: the curves stay
+  // A stress number not given (0) gives a curve not given: every point 0, until it is entered.
+  if (h == 0.0f) p.h_static = p.n_h_static = p.n_h_lim = p.h_pit = p.n_h_pit = p.h_inf = p.n_h_inf = 0.0f;
+  if (f == 0.0f) p.f_static = p.n_f_static = p.n_f_lim = p.f_inf = p.n_f_inf = 0.0f;
+  const bool contact = h != 0.0f, bending = f != 0.0f;
   // "Input" holds the stress numbers of "Steel" until they are entered, and its curves are estimated from
   // its stress numbers as those of "Steel" are; it allows no limited pitting.
   const M type = rated_material(p.type);
@@ -54,7 +59,8 @@ void estimate_sn_points(SnPoints p) {
 
   // Contact: static point, endurance knee, unlimited life and the limited-pitting point. The types that
   // allow limited pitting have their knee at 5e7 cycles (1e9 with limited pitting), the others at 2e6.
-  if (allows_limited_pitting(int32_t(type))) {
+  if (!contact) {
+  } else if (allows_limited_pitting(int32_t(type))) {
     if (limited_pitting) {
       p.h_static = scaled(1.6, h), p.n_h_static = 6e5f, p.n_h_lim = 1e9f;
       p.h_pit = scaled(1.3, h), p.n_h_pit = 1e7f;
@@ -66,9 +72,10 @@ void estimate_sn_points(SnPoints p) {
     p.h_static = scaled(type == M::NitrocarburizedSteel ? 1.1 : 1.3, h), p.n_h_static = 1e5f, p.n_h_lim = 2e6f;
     p.h_pit = h, p.n_h_pit = 2e6f;
   }
-  p.h_inf = scaled(0.85, h), p.n_h_inf = 1e10f;
+  if (contact) p.h_inf = scaled(0.85, h), p.n_h_inf = 1e10f;
 
   // Bending: static point by type; knee at 3e6 cycles, unlimited life at 0.85 sigma_Flim.
+  if (!bending) return;
   switch (type) {
     case M::ThroughHardenedSteel: case M::PearliticNodularCastIron: case M::BlackMalleableCastIron:
       p.f_static = scaled(2.5, f), p.n_f_static = 1e4f;
@@ -130,6 +137,11 @@ void estimate_material(DesignData& d, int32_t material_type) {
   updateSNcurves(d);
 }
 
+namespace {
+// The stress of the contact curve's knee: sigma_Hlim, where the knee is given.
+float knee_stress(float sigma_hlim, float knee_cycles) { return knee_cycles == 0.0f ? 0.0f : sigma_hlim; }
+}  // namespace
+
 void updateSNcurves(DesignData& d) {
   if (d.sn_estimate[0] == 1) {
     estimate_sn_points({d.material_type[0], d.limited_pitting[0], d.sigma_hlim[0], d.sigma_flim[0],
@@ -146,13 +158,14 @@ void updateSNcurves(DesignData& d) {
                         d.sigma_f_inf_wheel, d.nl_inf_bending_wheel});
   }
   // Without limited pitting the limited-pitting point lies on the endurance knee, whether the curve
-  // was estimated or entered: the rating reads only the points.
+  // was estimated or entered: the rating reads only the points. A knee not given yet (a curve still to
+  // be entered) leaves the point not given too.
   if (d.limited_pitting[0] == 0) {
-    d.sigma_h_pit_pinion = d.sigma_hlim[0];
+    d.sigma_h_pit_pinion = knee_stress(d.sigma_hlim[0], d.nl_lim_contact_pinion);
     d.nl_pit_contact_pinion = d.nl_lim_contact_pinion;
   }
   if (d.limited_pitting[1] == 0) {
-    d.sigma_h_pit_wheel = d.sigma_hlim[1];
+    d.sigma_h_pit_wheel = knee_stress(d.sigma_hlim[1], d.nl_lim_contact_wheel);
     d.nl_pit_contact_wheel = d.nl_lim_contact_wheel;
   }
 }
@@ -171,6 +184,10 @@ std::string sn_number(float v) {
   return text;
 }
 
+SnCurveProblem problem(const std::string& name, const std::string& reason, const float* value) {
+  return {name + " " + reason, reason, value};
+}
+
 // One curve, its points in the order of their load cycles; `at_most` marks the one point that may share
 // its cycles with the next (the limited pitting point, on the knee while limited pitting is off).
 SnCurveProblem curve_problem(const SnPoint* points, int count, int at_most, const char* gear, bool whole) {
@@ -186,8 +203,7 @@ SnCurveProblem curve_problem(const SnPoint* points, int count, int at_most, cons
       if (!v) continue;
       const bool missing_allowed = !whole || !any_given;
       if (*v == 0.0f && missing_allowed) continue;
-      if (!(*v > 0.0f))
-        return {named(points[k], v == points[k].stress) + " " + sn_number(*v) + " must be greater than 0", v};
+      if (!(*v > 0.0f)) return problem(named(points[k], v == points[k].stress), sn_number(*v) + " must be greater than 0", v);
     }
   // The given cycle counts rise from point to point.
   const SnPoint* before = nullptr;
@@ -199,15 +215,21 @@ SnCurveProblem curve_problem(const SnPoint* points, int count, int at_most, cons
       const float m = *before->cycles;
       const bool shared_allowed = before_index == at_most && k == at_most + 1;
       if (shared_allowed ? !(m <= n) : !(m < n))
-        return {named(*before, false) + " " + sn_number(m) +
-                    (shared_allowed ? " must not exceed the " : " must be less than the ") + named(points[k], false) +
-                    " " + sn_number(n),
-                before->cycles};
+        return problem(named(*before, false),
+                       sn_number(m) + (shared_allowed ? " must not exceed the " : " must be less than the ") +
+                           named(points[k], false) + " " + sn_number(n),
+                       before->cycles);
     }
     before = &points[k];
     before_index = k;
   }
   return {};
+}
+
+// Whether a stored point is the value the estimate gives it, to the rounding of a file written by
+// another program's arithmetic.
+bool same_point(float stored, float estimated) {
+  return std::fabs(static_cast<ld>(stored) - estimated) <= 1e-6L * std::fabs(static_cast<ld>(estimated));
 }
 
 }  // namespace
@@ -230,7 +252,46 @@ SnCurveProblem sn_curve_problem(const DesignData& d, int gear, bool whole) {
       {"bending infinite-life", pinion ? &d.sigma_f_inf_pinion : &d.sigma_f_inf_wheel,
        pinion ? &d.nl_inf_bending_pinion : &d.nl_inf_bending_wheel}};
   if (SnCurveProblem p = curve_problem(contact, 4, 1, name, whole); !p.ok()) return p;
-  return curve_problem(bending, 3, -1, name, whole);
+  if (SnCurveProblem p = curve_problem(bending, 3, -1, name, whole); !p.ok()) return p;
+  if (!whole) return {};
+  auto named = [&](const SnPoint& p, const float* v) {
+    return std::string(p.name) + (v == p.stress ? " stress (" : " cycles (") + name + ")";
+  };
+  // The points of an estimated curve are the estimate's (no window enters them), the limited pitting
+  // point on the knee while limited pitting is off included.
+  if (d.sn_estimate[gear] == 1) {
+    float e[12];
+    const float* stored[12] = {contact[0].stress, contact[0].cycles, contact[2].cycles, contact[1].stress,
+                               contact[1].cycles, contact[3].stress, contact[3].cycles, bending[0].stress,
+                               bending[0].cycles, bending[1].cycles, bending[2].stress, bending[2].cycles};
+    for (int k = 0; k < 12; ++k) e[k] = *stored[k];
+    estimate_sn_points({d.material_type[gear], d.limited_pitting[gear], d.sigma_hlim[gear], d.sigma_flim[gear], e[0],
+                        e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8], e[9], e[10], e[11]});
+    if (d.limited_pitting[gear] == 0) e[3] = knee_stress(d.sigma_hlim[gear], e[2]), e[4] = e[2];
+    const SnPoint* of[12] = {&contact[0], &contact[0], &contact[2], &contact[1], &contact[1], &contact[3],
+                             &contact[3], &bending[0], &bending[0], &bending[1], &bending[2], &bending[2]};
+    for (int k = 0; k < 12; ++k)
+      if (!same_point(*stored[k], e[k]))
+        return problem(named(*of[k], stored[k]),
+                       sn_number(*stored[k]) + " must be the estimate's " + sn_number(e[k]) +
+                           " while the S-N curve data is estimated",
+                       stored[k]);
+    return {};
+  }
+  if (d.limited_pitting[gear] == 0) {
+    const float knee = *contact[2].cycles, knee_sigma = knee_stress(d.sigma_hlim[gear], knee);
+    if (*contact[1].stress != knee_sigma)
+      return problem(named(contact[1], contact[1].stress),
+                     sn_number(*contact[1].stress) + " must be the stress number " + sn_number(knee_sigma) +
+                         " at the endurance knee while limited pitting is off",
+                     contact[1].stress);
+    if (*contact[1].cycles != knee)
+      return problem(named(contact[1], contact[1].cycles),
+                     sn_number(*contact[1].cycles) + " must be the endurance knee's " + sn_number(knee) +
+                         " while limited pitting is off",
+                     contact[1].cycles);
+  }
+  return {};
 }
 
 }  // namespace morvell

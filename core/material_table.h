@@ -86,8 +86,9 @@ void material_properties(DesignData& d, int gear);
 
 // For each gear whose `sn_estimate` is 1, estimates its contact and bending S-N points from its material
 // type, `sigma_hlim` and `sigma_flim` (type 0 "Input" as type 1 "Steel", without limited pitting: the
-// curves a rating uses belong to the stress numbers it uses); then, for each gear without limited
-// pitting (`limited_pitting` 0), puts the limited-pitting point on the endurance knee.
+// curves a rating uses belong to the stress numbers it uses; a stress number not given, 0, gives a
+// curve not given, every point 0); then, for each gear without limited pitting (`limited_pitting` 0),
+// puts the limited-pitting point on the endurance knee (not given while the knee is not).
 void updateSNcurves(DesignData& d);
 
 // One material for both gears, as the sizing takes it: the type's material values for each gear and its
@@ -96,16 +97,20 @@ void estimate_material(DesignData& d, int32_t material_type);
 
 // What keeps a gear's S-N curves from being a curve, or an empty problem. The points of a curve lie at
 // rising load cycles (contact: static, limited pitting, endurance knee, infinite life, the limited
-// pitting point at most at the knee, on it while limited pitting is off; bending: static, knee, infinite
-// life), and each of its stresses and cycle counts is greater than zero. The stress numbers sigma_Hlim
-// and sigma_Flim have their own ranges (input_limits.h) and are not judged here.
+// pitting point at most at the knee; bending: static, knee, infinite life), and each of its stresses and
+// cycle counts is greater than zero. The stress numbers sigma_Hlim and sigma_Flim have their own ranges
+// (input_limits.h) and are not judged here.
 //   whole: as the design file holds the curves, each of the two either complete or wholly 0 (not given,
-//          as a design begun without the default design file holds them);
+//          as a design begun without the default design file holds them); a curve estimated
+//          (`sn_estimate` 1) holds the estimate's points, as updateSNcurves gives them, and without
+//          limited pitting the limited pitting point lies on the knee (sigma_Hlim at the knee's cycles,
+//          or not given with the knee): no window enters other points;
 //   not whole: as the S-N window takes an entry, the values not given yet (0) passed over: the values
 //          given are greater than zero and their cycles rise.
 // `value`, when the curve has a problem, is the field the message names.
 struct SnCurveProblem {
-  std::string text;  // e.g. "contact static cycles (pinion) 1e+08 must be less than ... 5e+07"
+  std::string text;    // e.g. "contact static cycles (pinion) 1e+08 must be less than ... 5e+07"
+  std::string reason;  // the text without the name of the value: "1e+08 must be less than ... 5e+07"
   const float* value = nullptr;
   bool ok() const { return text.empty(); }
 };

@@ -13,12 +13,15 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "backlash.h"
+#include "design_file.h"
 #include "dialog_controls.h"
 #include "edit_fields.h"
 #include "field_events.h"
 #include "geometry_pass.h"
+#include "input_limits.h"
 #include "measurement.h"
 #include "measurement_fit.h"
 #include "measurement_plot.h"
@@ -335,12 +338,21 @@ void Tmetrologyform::finished_exit(int i, bool span) {
                                                d_.helix_angle, d_.normal_pressure_angle);
     d_.thickness_finished_normal[i] =
         float(std::cos(deg_to_rad_double_pi(d_.helix_angle)) * ld(d_.thickness_finished_transverse[i]));
-    // Between 85 % of the nominal thickness and the nominal one; a measurement without a thickness
-    // (the balls cannot reach the flanks) is refused with them.
+    // Between its share of the nominal thickness and the nominal one; a measurement without a thickness
+    // (the balls cannot reach the flanks) is refused with them. The backlash it gives must leave a design
+    // that can be saved (the backlash within its range).
     const ld finished = d_.thickness_finished_normal[i];
     const ld nominal = d_.thickness_nominal_normal[i];
-    if (!(0.85L * nominal <= finished && finished <= nominal)) {
-      warn_field(d_, box, "Value is out of range", " ", " ");
+    const bool in_range = kSmallestFinishedThicknessShare * nominal <= finished && finished <= nominal;
+    std::string unsavable;
+    if (in_range) {
+      auto trial = std::make_unique<DesignData>(d_);
+      backlash_from_finished_thicknesses(*trial, i);
+      unsavable = unsavable_after_refresh(*trial);
+    }
+    if (!in_range || !unsavable.empty()) {
+      if (unsavable.empty()) warn_field(d_, box, "Value is out of range", " ", " ");
+      else warn_field(d_, box, "Value is out of range", "The design could not be saved:", unsavable);
       d_.thickness_finished_normal[i] = d_.scratch_values[0];
       d_.thickness_finished_transverse[i] = d_.scratch_values[1];
       measured = d_.scratch_values[2];

@@ -650,12 +650,13 @@ void TISO_rating_input_form::ComboBoxhardnessChange() {
   if (from != to && to >= 0 && to < 3) {
     // Conversion modes by scale: rows from, columns to (0 HRC, 1 BHN, 2 HV).
     static constexpr int32_t kModes[3][3] = {{0, kHrcToHb, kHrcToHv}, {kHbToHrc, 0, kHbToHv}, {kHvToHrc, kHvToHb, 0}};
-    const float brinell_limit = from == 0 ? 52.0f : 544.0f;
-    const double brinell_max = kHardnessRanges[1].highest;
+    // The hardest Brinell value the scale takes, and the hardness of the scale left that it stands for.
+    const float brinell_max = kHardnessRanges[1].highest;
+    const float brinell_limit = from == 1 ? brinell_max : interpolate_hardness(brinell_max, kModes[1][from]);
     if (to == 1 && (from == 0 || from == 2) &&
         (d_.surface_hardness[0] > brinell_limit || d_.surface_hardness[1] > brinell_limit))
-      warn(d_, "Hardness is off Brinell scale", format_line("Maximum value is %g BHN", brinell_max),
-           format_line("Hardness has been reduced to %g BHN", brinell_max));
+      warn(d_, "Hardness is off Brinell scale", format_line("Maximum value is %g BHN", double(brinell_max)),
+           format_line("Hardness has been reduced to %g BHN", double(brinell_max)));
     if (from >= 0 && from < 3) {
       // Read between the table's rows, as the rating reads a hardness: the scale alone moves no result.
       for (float& h : d_.surface_hardness) h = interpolate_hardness(h, kModes[from][to]);

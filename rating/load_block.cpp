@@ -178,12 +178,15 @@ void LoadBlock::finish_entry(QLineEdit* edit, const Quantities& before) {
       {&d.speed, before.speed},           {&d.torque, before.torque},
       {&d.power, before.power},           {&d.life_hours, before.life_hours},
       {&d.load_cycles_pinion, before.load_cycles_pinion}, {&d.load_cycles_wheel, before.load_cycles_wheel}};
-  // An entry is taken back when a quantity it stores or derives leaves the float range, or when a
-  // quantity that was above zero no longer is (a negative speed, a torque of zero, a running time that
-  // rounds to zero): a load case holds only positive speeds, torques and running times.
+  // An entry is taken back when a quantity it stores or derives leaves the float range, or is no longer
+  // above zero (a negative speed, a torque of zero, a running time that rounds to zero), unless it stays
+  // 0, not given, as a design begun without the default design file holds its load: a load case holds
+  // only positive speeds, torques and running times, or none.
   bool refused = false;
-  for (const auto& [now, was] : quantities)
-    refused = refused || (std::isfinite(was) && !std::isfinite(*now)) || (was > 0 && !derived_load_ok(*now));
+  for (const auto& [now, was] : quantities) {
+    if (*now == was) continue;  // an unchanged 0 stays not given
+    refused = refused || (std::isfinite(was) && !std::isfinite(*now)) || !derived_load_ok(*now);
+  }
   if (refused) {
     for (const auto& [now, was] : quantities) *now = was;
     d.load_data_fixed_for = before.fixed_for;

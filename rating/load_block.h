@@ -65,8 +65,10 @@ class LoadBlock {
   // quantity's range (speed 0 < n <= 25 000 rpm, torque 0 < T <= 50 000 N m, power 0 < P <= 25 000 000
   // W, time 0 < t <= 100 000 h, cycles 0 <= N <= 1e99; a wheel's entry is held to the range as entered);
   // a refused one brings back the previous value, kept as every field of that window keeps it, and the
-  // entry's updates and gear still follow with it. Without (the load-case window) any value within the
-  // float range is taken and a refused entry changes nothing.
+  // entry's updates and gear still follow with it. Without (the load-case window) any value above zero
+  // within the float range is taken and a refused entry changes nothing. In both, an entry that leaves a
+  // speed, torque, power, running time or number of cycles at or below zero (but a 0 that stays, not
+  // given) is refused.
   struct Rules {
     LoadArithmetic arithmetic;
     bool ranged;

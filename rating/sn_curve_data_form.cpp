@@ -201,7 +201,44 @@ void TSNcurveForm::mousePressEvent(QMouseEvent* event) {
 
 void TSNcurveForm::done(int result) {
   if (isVisible() && focusWidget() != OKbutton) OKbutton->setFocus(Qt::OtherFocusReason);
+  if (isVisible() && told_incomplete_curve()) return;
   QDialog::done(result);
+}
+
+// A curve begun from one not given (a design begun without the default design file holds every point
+// at 0) is entered a point at a time; the design holds only whole curves, so the window stays open
+// until it is complete, naming the first value still missing and taking the focus to its field. A
+// curve estimated from stress numbers not given stays not given, which is how such a curve is left.
+bool TSNcurveForm::told_incomplete_curve() {
+  for (int g = 0; g < 2; ++g) {
+    const SnCurveProblem problem = sn_curve_problem(d_, g, true);
+    if (problem.ok()) continue;
+    const float* value = problem.value;
+    std::string name = problem.text.substr(0, problem.text.size() - problem.reason.size() - 1);
+    // Without limited pitting the intermediate point, hidden, follows the knee: its stress number or
+    // cycles are what is missing.
+    const bool pinion = g == 0;
+    if (d_.limited_pitting[g] == 0 && (value == (pinion ? &d_.sigma_h_pit_pinion : &d_.sigma_h_pit_wheel) ||
+                                       value == (pinion ? &d_.nl_pit_contact_pinion : &d_.nl_pit_contact_wheel))) {
+      const bool number = d_.sigma_hlim[g] == 0.0f;
+      value = number ? &d_.sigma_hlim[g] : pinion ? &d_.nl_lim_contact_pinion : &d_.nl_lim_contact_wheel;
+      name = std::string(number ? "contact stress number (" : "contact endurance cycles (") +
+             (pinion ? "pinion" : "wheel") + ")";
+    }
+    const std::string gear = g == 0 ? "pinion" : "wheel";
+    const std::string what = name.substr(0, name.size() - gear.size() - 3);  // without " (pinion)"
+    const bool missing = *value == 0.0f;
+    const std::string line1 = "S-N curve data of " + gear + (missing ? " is not complete" : " is not a curve");
+    const std::string line2 = missing ? "Enter its " + what : problem.text;
+    const char* line3 = missing ? "or choose Estimate S-N Curve Data" : " ";
+    QLineEdit* edit = nullptr;
+    for (const Field& field : fields_)
+      if (field.value == value) edit = field.edit;
+    if (edit) warn_field(d_, edit, line1, line2, line3);
+    else warn(d_, line1, line2, line3);
+    return true;
+  }
+  return false;
 }
 
 void TSNcurveForm::FormClick() { OKbutton->setFocus(Qt::OtherFocusReason); }

@@ -2,7 +2,9 @@
 // the S-N points are estimated from the material or entered, whether limited flank pitting is allowed,
 // and the points (stress, load cycles) of the contact curve (static, intermediate, endurance limit,
 // infinite life) and of the tooth-root bending curve (static, endurance limit, infinite life). Every
-// entry is stored at once; there are no limits and no messages.
+// entry is stored at once; an entry that would leave a point at or below zero or the cycles out of
+// order, or a stress number out of its range, is refused with its reason. A curve begun from one not
+// given must be complete before the window closes: it names the first value missing.
 #pragma once
 
 #include <QDialog>
@@ -100,6 +102,8 @@ class TSNcurveForm : public QDialog {
     bool runs_estimate;   // an input of the S-N estimate
     bool (*accepted)(float) = nullptr;  // the range of the stored value, where the rating input window has one
   };
+  // Whether a curve is incomplete; then the first value missing is named and its field focused.
+  bool told_incomplete_curve();
   void material_changed(int gear, QComboBox* list);
   void estimate_clicked(int gear);
   void limited_pitting_clicked(int gear);

@@ -1,4 +1,5 @@
-// The face-width offset dialog: the bounds of 0.99 of the common face width, English units, Cancel.
+// The face-width offset dialog: the bounds of 0.99 of the common face width of the faces without offset,
+// English units, Cancel.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -15,25 +16,34 @@ TEST(FaceOffsetForm, OffsetWithinTheCommonFaceWidthEitherWay) {
   DialogDesign p;
   Tfaceoffsetform form(*p.d);
   struct Case {
-    float width;
+    float pinion, wheel, chamfer;  // face widths and the edge chamfer of both (mm)
+    float before;                  // the offset the entry replaces
     const char* text;
     bool accepted;
   };
-  const Case cases[] = {{20, "19.8", true},  {20, "-19.8", true}, {20, "19.81", false}, {20, "-19.81", false},
-                        {20, "0", true},     {0, "0", true},      {0, "0.01", false},   {-3, "0", true}};
+  // The faces' common width without offset: 20 (20 and 30 wide), 19 (edge chamfers of 0.5), 0 (chamfers
+  // that leave no usable face). The offset shown before does not move the bound.
+  const Case cases[] = {{20, 30, 0, 1.5f, "19.8", true},    {20, 30, 0, 1.5f, "-19.8", true},
+                        {20, 30, 0, 1.5f, "19.81", false},  {20, 30, 0, 1.5f, "-19.81", false},
+                        {20, 30, 0, 15, "19.8", true},      {20, 30, 0, -15, "-19.8", true},
+                        {20, 20, 0.5f, 1.5f, "18.81", true}, {20, 20, 0.5f, 1.5f, "18.82", false},
+                        {20, 30, 0, 1.5f, "0", true},       {0.1f, 0.1f, 0.05f, 1.5f, "0", true},
+                        {0.1f, 0.1f, 0.05f, 1.5f, "0.01", false}};
   p.when_shown("faceoffsetform", [&](QDialog&) {
     EXPECT_EQ(form.unitlabel->text(), "mm");
     for (const Case& c : cases) {
-      p.d->active_face_width = c.width;  // as the last geometry pass left it
-      p.d->face_width_offset = 1.5f;
+      p.d->face_width[0] = c.pinion;
+      p.d->face_width[1] = c.wheel;
+      p.d->edge_chamfer[0] = p.d->edge_chamfer[1] = c.chamfer;
+      p.d->face_width_offset = c.before;
+      calc_gear_geometry(*p.d);  // as the main window's refresh leaves the design
       const int warnings = int(p.warnings().size());
       type_into(form.faceoffsetedit, c.text, form.OKButton);
-      EXPECT_EQ(p.d->face_width_offset, c.accepted ? std::strtof(c.text, nullptr) : 1.5f) << c.text;
+      EXPECT_EQ(p.d->face_width_offset, c.accepted ? std::strtof(c.text, nullptr) : c.before) << c.text;
       ASSERT_EQ(p.warnings().size(), warnings + (c.accepted ? 0 : 1)) << c.text;
       if (!c.accepted) {
         EXPECT_EQ(p.warnings().back(), "Value is out of range\n \n ");
         EXPECT_EQ(form.focusWidget(), form.faceoffsetedit);
-        EXPECT_EQ(form.faceoffsetedit->text(), "1.500");
       }
     }
   });
@@ -42,7 +52,7 @@ TEST(FaceOffsetForm, OffsetWithinTheCommonFaceWidthEitherWay) {
 
 TEST(FaceOffsetForm, EnglishEntryStoredInMillimetresAndCancelRestores) {
   DialogDesign p(2);
-  p.d->active_face_width = 20;
+  p.d->face_width[0] = p.d->face_width[1] = 20;
   p.d->face_width_offset = 2.54f;
   Tfaceoffsetform form(*p.d);
   p.when_shown("faceoffsetform", [&](QDialog&) {

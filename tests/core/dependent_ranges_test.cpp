@@ -192,6 +192,8 @@ TEST(RackFit, RacksThatLeaveNoToothAreRefusedNamingTheValue) {
 // S-N curves
 // ---------------------------------------------------------------------------------------------
 
+// Entered curves: points above zero at rising cycles, or not given at all; the limited pitting point on the
+// knee without limited pitting. Estimated curves: the estimate's points.
 TEST(SnCurves, PointsAboveZeroAtRisingCyclesOrNotGivenAtAll) {
   struct Case {
     void (*change)(DesignData&);
@@ -212,15 +214,37 @@ TEST(SnCurves, PointsAboveZeroAtRisingCyclesOrNotGivenAtAll) {
       // Limited pitting off: the intermediate point lies on the knee.
       {[](DesignData& d) { d.nl_pit_contact_pinion = d.nl_lim_contact_pinion; }, true, true, ""},
       {[](DesignData& d) { d.nl_pit_contact_pinion = 6e7f; }, false, false, "limited pitting cycles (pinion)"},
+      {[](DesignData& d) { d.sigma_h_pit_wheel = 1400; }, false, true, "limited pitting stress (wheel)"},
+      {[](DesignData& d) {
+         d.limited_pitting[1] = 1;
+         d.nl_pit_contact_wheel = 1e7f;
+         d.sigma_h_pit_wheel = 1400;
+       },
+       true, true, ""},
       // A curve not given at all (a design begun without the default design file).
       {[](DesignData& d) {
          d.sigma_f_static[0] = d.nl_static_bending_pinion = d.nl_lim_bending_pinion = 0;
          d.sigma_f_inf_pinion = d.nl_inf_bending_pinion = 0;
        },
        true, true, ""},
+      // An estimated curve holds the estimate's points: 1.6, 1 and 0.85 sigma_Hlim at 1e5, 5e7, 5e7 and
+      // 1e10 cycles for case-hardened steel without limited pitting; 2.5 and 0.85 sigma_Flim at 1e3 and
+      // 1e10 cycles, the knee at 3e6.
+      {[](DesignData& d) { d.sn_estimate[0] = 1; }, true, true, ""},
+      {[](DesignData& d) {
+         d.sn_estimate[0] = 1;
+         d.sigma_h_inf_pinion = 1276;
+       },
+       false, true, "contact infinite-life stress (pinion)"},
+      {[](DesignData& d) {
+         d.sn_estimate[1] = 1;
+         d.nl_lim_bending_wheel = 3.1e6f;
+       },
+       false, true, "bending endurance cycles (wheel)"},
   };
   for (const Case& c : cases) {
     auto d = shipped_design();
+    d->sn_estimate[0] = d->sn_estimate[1] = 0;  // the curves entered, as they stand
     c.change(*d);
     for (const bool whole : {true, false}) {
       SCOPED_TRACE(std::string(c.names) + (whole ? " whole" : " entry"));

@@ -581,8 +581,12 @@ TEST(DesignFile, ValuesTheWindowsRefuseAreRefusedOnOpening) {
       {{{31, "2"}}, 31},             {{{34, "-1"}}, 34},                // default ball, span
       {{{37, "-1"}}, 37},            {{{52, "-0.5"}}, 52},              // constraints
       {{{55, "7"}}, 55},             {{{83, "2"}}, 83},                 // limited pitting, S-N estimate
-      {{{57, "-5"}}, 57},            {{{57, "2001"}}, 57},              {{{57, "2000"}}, 0},
-      {{{92, "801"}}, 92},           {{{65, "0"}}, 0},                  // bending stress numbers
+      {{{57, "-5"}}, 57},            {{{57, "2001"}}, 57},  {{{57, "2000"}, {56, "0"}, {61, "2000"}}, 0},
+      {{{92, "801"}}, 92},           {{{65, "0"}, {56, "0"}}, 0},       // bending stress numbers
+      // S-N points: the estimate's while estimated; the limited pitting point on the knee without it.
+      {{{59, "2400.1"}}, 59},        {{{57, "2000"}}, 59},              {{{95, "1001"}}, 95},
+      {{{56, "0"}, {62, "1e7"}}, 62}, {{{56, "0"}, {61, "1400"}}, 61},  {{{56, "0"}, {60, "2e5"}}, 0},
+      {{{56, "0"}, {55, "1"}, {62, "1e7"}, {61, "1400"}}, 0},
       {{{71, "3e38"}}, 71},          {{{71, "0.2"}}, 71},               {{{98, "0.35"}}, 0},  {{{71, "0"}}, 0},
       {{{72, "-1"}}, 72},            {{{99, "250001"}}, 99},            // modulus
       {{{73, "50"}}, 73},            {{{73, "0"}}, 0},                  {{{101, "3001"}}, 101},  // strengths
@@ -593,6 +597,8 @@ TEST(DesignFile, ValuesTheWindowsRefuseAreRefusedOnOpening) {
       {{{109, "-1"}}, 109},          {{{109, "0.5"}}, 109},             {{{109, "10"}}, 0},
       {{{130, "-1"}}, 130},          {{{131, "-1e30"}}, 131},           {{{132, "-1"}}, 132},
       {{{133, "1001"}}, 133},        {{{133, "-1"}}, 133},              {{{134, "7"}}, 134},  {{{134, "2"}}, 0},
+      // A load whose cycles (60 n t) or power (2 pi n T / 60) leave the float range, as no window takes.
+      {{{132, "1e38"}}, 132},        {{{132, "1e33"}}, 0},              {{{131, "3e38"}}, 131},
   };
   const std::string good = design_file_text(*std::make_unique<DesignData>(shipped_design()));
   for (const Case& c : cases) {

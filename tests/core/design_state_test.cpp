@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <tuple>
+#include <utility>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -313,15 +316,20 @@ TEST(EnteredLoad, ANewLoadAndTheStoredCasesFollowFromTheirOwnTeeth) {
 // Faces that do not overlap are no pair: the common width and both bending widths are the pass's token
 // whatever the design before was, and the warnings say so; faces that overlap give no such warning.
 // Overlap is worked out here from the usable faces, pinion [c1, b1 - c1] and wheel [o + c2, o + b2 - c2].
+// The geometry pass takes every width from the current faces, a token where they do not overlap; the
+// refresh brings an offset beyond 0.99 of the faces' common width without offset back to that bound and
+// says so, and the faces then overlap.
 TEST(FacesApart, EveryWidthComesFromTheCurrentFaces) {
   std::mt19937 rng(4405);
   auto uniform = [&](double a, double b) { return float(std::uniform_real_distribution<double>(a, b)(rng)); };
-  int apart = 0;
+  int apart = 0, brought_back = 0;
   for (int trial = 0; trial < 80; ++trial) {
     SCOPED_TRACE(trial);
     // An earlier design with wide overlapping faces leaves its widths behind.
     auto d = std::make_unique<DesignData>();
     set_startup_values(*d);
+    d->unit_system = 1;
+    set_unit_factors(*d);
     d->face_width[0] = d->face_width[1] = uniform(30, 60);
     calc_gear_geometry(*d);
     d->face_width[0] = uniform(5, 40);
@@ -330,23 +338,46 @@ TEST(FacesApart, EveryWidthComesFromTheCurrentFaces) {
     d->edge_chamfer[1] = uniform(0, 0.2 * d->normal_module);
     d->face_width_offset = uniform(-60, 60);
     const double ps = d->edge_chamfer[0], pe = d->face_width[0] - d->edge_chamfer[0];
-    const double ws = d->face_width_offset + d->edge_chamfer[1];
-    const double we = d->face_width_offset + d->face_width[1] - d->edge_chamfer[1];
-    const bool overlap = std::max(ps, ws) < std::min(pe, we);
-    const auto found = refresh(*d);
-    bool warned = false;
-    for (const Finding& f : found) warned = warned || f.kind == GeometryWarning::faces_apart;
-    EXPECT_EQ(warned, !overlap);
-    if (overlap) {
+    const auto usable_wheel = [&](double o) {
+      return std::pair{o + d->edge_chamfer[1], o + d->face_width[1] - d->edge_chamfer[1]};
+    };
+    auto [ws, we] = usable_wheel(d->face_width_offset);
+    calc_gear_geometry(*d);
+    if (std::max(ps, ws) < std::min(pe, we)) {
       EXPECT_NEAR(d->active_face_width, std::min(pe, we) - std::max(ps, ws), 1e-4);
-      continue;
+    } else {
+      ++apart;
+      EXPECT_EQ(d->active_face_width, kNoCommonFaceWidth);
+      EXPECT_EQ(d->bending_face_width[0], kNoCommonFaceWidth);
+      EXPECT_EQ(d->bending_face_width[1], kNoCommonFaceWidth);
     }
-    ++apart;
-    EXPECT_EQ(d->active_face_width, kNoCommonFaceWidth);
-    EXPECT_EQ(d->bending_face_width[0], kNoCommonFaceWidth);
-    EXPECT_EQ(d->bending_face_width[1], kNoCommonFaceWidth);
+    // The refresh: the offset within 0.99 of the overlap the faces have without it.
+    const auto [as, ae] = usable_wheel(0);
+    const double bound = 0.99 * (std::min(pe, ae) - std::max(ps, as));
+    const float typed = d->face_width_offset;
+    const auto found = refresh(*d);
+    const Finding* moved = nullptr;
+    bool warned_apart = false;
+    for (const Finding& f : found) {
+      if (f.kind == GeometryWarning::face_offset_too_large) moved = &f;
+      warned_apart = warned_apart || f.kind == GeometryWarning::faces_apart;
+    }
+    EXPECT_FALSE(warned_apart);
+    EXPECT_EQ(moved != nullptr, std::fabs(typed) > bound + 1e-4) << typed << " against " << bound;
+    if (moved) {
+      ++brought_back;
+      EXPECT_NEAR(d->face_width_offset, std::copysign(bound, typed), 1e-4);
+      char line[80];
+      std::snprintf(line, sizeof line, "Face width offset has been changed from %6.3f to %6.3f ", double(typed),
+                    double(d->face_width_offset));
+      EXPECT_EQ(moved->lines[0], "Face width offset is larger than 0.99 times the common face width");
+      EXPECT_EQ(moved->lines[1], line);
+    }
+    std::tie(ws, we) = usable_wheel(d->face_width_offset);
+    EXPECT_NEAR(d->active_face_width, std::min(pe, we) - std::max(ps, ws), 1e-4);
   }
   EXPECT_GT(apart, 10);
+  EXPECT_GT(brought_back, 10);
 }
 
 // ----- Hardness -----
