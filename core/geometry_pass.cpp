@@ -5,6 +5,7 @@
 
 #include "backlash.h"
 #include "design_data.h"
+#include "input_limits.h"
 #include "load_relations.h"
 #include "measurement.h"
 #include "measurement_fit.h"
@@ -336,9 +337,17 @@ void finish_thicknesses_and_backlash(DesignData& d) {
   // The backlash follows from the thicknesses and the centre distance. A centre distance that the base
   // circles do not fit leaves no working pressure angle and so no backlash: the entered normal backlash
   // is kept then, so that the passes after a corrected centre distance thin the teeth by it again instead
-  // of carrying the undefined value on.
+  // of carrying the undefined value on. With the geometry manager active, teeth thinned for the entry
+  // give it back within the rounding of their thicknesses: the entry stays then, for worked out again
+  // from rounded thicknesses and thinned for at the next pass it would walk away by a rounding at every
+  // refresh of an unchanged design. What the thinning cannot give (a centre distance whose own backlash
+  // passes the entry) is the backlash the pair has.
   const float entered = d.backlash_normal;
-  store_backlash(d, backlash_values(g, backlash_of_thicknesses(d, g)));
+  const ld worked = backlash_of_thicknesses(d, g);
+  const bool held = d.geometry_manager_override != 1 &&
+                    std::fabs(worked - entered) <= module_share(kBacklashPerModule * kHeldBacklashRounding,
+                                                                d.normal_module);
+  store_backlash(d, backlash_values(g, held ? ld(entered) : worked));
   if (!std::isfinite(d.backlash_normal)) d.backlash_normal = entered;
 }
 
