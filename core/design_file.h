@@ -88,12 +88,15 @@ struct DesignFileResult {
 // table and says so too.
 // Refused as well is every value the window that takes it would refuse, in the mode the file holds, and
 // that no derivation of the program gives (the ranges of input_limits.h): the module, angles, face
-// widths, chamfers, fillets, protuberances, backlash and constraints in their ranges (those bounded by
-// the module by the module read), entered numbers of teeth and centre distance, shifts of which one
+// widths, chamfers, fillets and constraints in their ranges (those bounded by the module by the module
+// read), the backlash entered with the geometry manager active within its share of the module (within
+// the rounding of its working out), entered numbers of teeth and centre distance, shifts of which one
 // lies in the entered range, teeth spanned, hardness in its scale's range, limited pitting only on a
 // material that allows it, the rating inputs and load values in the rating window's ranges, flags 0 or
-// 1; and, on the geometry worked out, the face offset within its share of the common face width, tip
-// chamfer angles not below the pressure angle at the tip, and entered balls and spans that touch the
+// 1; and, on the geometry worked out, the face offset within its share of the common face width, the
+// protuberances within their share of the module (or as far past the thinning of a flank as the refresh
+// raises them, geometry_warnings.h), tip chamfer angles not below the pressure angle at the outside
+// diameter where the gear has a tip chamfer, and entered balls and spans that touch the
 // flank between the form circle and the end of the active profile. A rating input or load value of 0
 // is one not given (the start-up's value without the default design file). Afterwards at least
 // one load case exists, the ratios, shift sum, load cycles and power are rederived and

@@ -500,7 +500,9 @@ TEST(DependentRanges, AfterTheCorrectionsEveryBoundHolds) {
     }
     const DesignFileResult saved = check_design_text(*d, design_file_text(*d));
     EXPECT_TRUE(saved.ok()) << saved.detail;
-    for (const auto& [kind, count] : refreshed(*d)) EXPECT_FALSE(is_bound_kind(kind)) << int(kind);
+    // Nothing is corrected again (a tip pointed by an angle raised after the tip-width check would be).
+    for (const auto& [kind, count] : refreshed(*d))
+      EXPECT_TRUE(kind == GeometryWarning::contact_below_form || kind == GeometryWarning::faces_apart) << int(kind);
   }
 }
 
