@@ -567,8 +567,8 @@ DesignFileResult linked_range_problem(DesignData& c, const std::string& file_nam
 }
 
 // The values whose range the windows take from the geometry (the common face width, the outside and
-// base diameters, the form and end of active profile), checked against `worked`, the design read into
-// c with its geometry worked out as the program does after opening it.
+// base diameters, the thinning of the flanks, the form and end of active profile), checked against
+// `worked`, the design read into c with its geometry worked out as the program does after opening it.
 DesignFileResult worked_range_problem(DesignData& c, const DesignData& worked, const std::string& file_name) {
   auto refuse = [&](const void* value, const std::string& what) {
     const int number = field_number_of(c, value);
@@ -591,7 +591,8 @@ DesignFileResult worked_range_problem(DesignData& c, const DesignData& worked, c
       char angle[32];
       std::snprintf(angle, sizeof angle, "%.3f", double(pressure_angle_at_tip(worked, g)));
       return refuse(&c.tip_chamfer_angle[g], std::string("must not lie below the pressure angle at the outside "
-                                                         "diameter (") + angle + " degrees) where the gear has a tip chamfer");
+                                                         "diameter (") +
+                                                 angle + " degrees) where the gear has a tip chamfer");
     }
     if (c.default_ball_diameter == 0 && !ball_fits(worked, g))
       return refuse(&c.ball_diameter[g],

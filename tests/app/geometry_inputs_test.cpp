@@ -722,7 +722,8 @@ TEST_F(GeometryInputs, FinishedThicknessLimitsAndTheBacklashItGives) {
         overridden ? std::vector<Case>{{sn * 0.85 + 1e-5, ""}, {sn * 0.85 - 1e-3, " "}, {sn + 1e-3, " "},
                                        {std::floor(sn * 1e6) / 1e6, ""}}
                    : std::vector<Case>{{least_active + 1e-4, ""},
-                                       {least_active - 1e-4, "The normal backlash would be larger than 0.15 times the module"},
+                                       {least_active - 1e-4,
+                                        "The normal backlash would be larger than 0.15 times the module"},
                                        {std::floor(sn * 1e6) / 1e6, ""}};
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << c.value << (overridden ? " overridden" : " active"));

@@ -177,7 +177,8 @@ TEST(SameDesignProperty, ASecondRefreshChangesNothingAndSaveAndOpenShowTheSameFi
       if (more_uniform(0, 1) < 0.5)
         w.enter(i == 0 ? m.pinprotedit : m.wheelprotedit, number(more_uniform(0, 0.1) * d.normal_module, 4));
       if (d.tip_chamfer[i] > 0 && more_uniform(0, 1) < 0.7) {
-        const double at_tip = std::acos(double(d.base_diameter[i]) / double(d.tip_diameter[i])) * 180 / 3.141592653589793;
+        const double at_tip =
+            std::acos(double(d.base_diameter[i]) / double(d.tip_diameter[i])) * 180 / 3.141592653589793;
         d.tip_chamfer_angle[i] = float(std::ceil((at_tip + more_uniform(0, 3)) * 1000) / 1000);
       }
     }
