@@ -10,9 +10,12 @@ namespace morvell {
 void TMainForm::show_geometry_warning(GeometryWarning kind, int gear) {
   activateWindow();
   show_warning_dialog(d_);
-  if (kind == GeometryWarning::protuberance_too_small || kind == GeometryWarning::fillet_too_large)
+  if (kind == GeometryWarning::backlash_too_large) Backlashedit->setFocus(Qt::OtherFocusReason);
+  if (kind == GeometryWarning::protuberance_too_small || kind == GeometryWarning::fillet_too_large ||
+      kind == GeometryWarning::protuberance_too_large)
     (gear == 0 ? pinprotedit : wheelprotedit)->setFocus(Qt::OtherFocusReason);
-  if (kind == GeometryWarning::tip_chamfer_too_large)
+  // The tip chamfer angle is typed in the chamfer window: the main window's field of that chamfer.
+  if (kind == GeometryWarning::tip_chamfer_too_large || kind == GeometryWarning::tip_chamfer_angle_too_small)
     (gear == 0 ? pinchamedit : wheelchamedit)->setFocus(Qt::OtherFocusReason);
   if (kind == GeometryWarning::edge_chamfer_too_large)
     (gear == 0 ? Pinedgechamedit : Wheeledgechamedit)->setFocus(Qt::OtherFocusReason);

@@ -9,7 +9,9 @@
 #include <QSlider>
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
+#include <string>
 
 #include "backlash.h"
 #include "edit_fields.h"
@@ -172,14 +174,29 @@ void TMainForm::finished_thickness_exit(QLineEdit* edit, int i) {
   }
   const float sfn = d.thickness_finished_normal[i];
   const float sn = d.thickness_nominal_normal[i];
-  if (!std::isfinite(sfn) || sfn < to_float(0.85L * sn) || sfn > sn) {
+  const bool refused = !std::isfinite(sfn) || sfn < to_float(0.85L * sn) || sfn > sn;
+  if (refused) {
     refuse(d, edit);
     d.thickness_finished_normal[i] = old_sfn;
     d.thickness_finished_transverse[i] = old_sft;
   }
 
-  // The backlash follows from the thinning of both gears.
+  // The backlash follows from the thinning of both gears. With the geometry manager active it is the
+  // entered backlash of the passes that follow, so it stays within the backlash entry's range: a thinning
+  // that passes it is refused, and the backlash stays as the thicknesses before gave it.
+  const float old_distribution = d.backlash_distribution;
   backlash_from_finished_thicknesses(d, i);
+  if (!refused && d.geometry_manager_override != 1 &&
+      !per_module_ok(d.backlash_normal, kBacklashPerModule, d.normal_module)) {
+    char share[32];
+    std::snprintf(share, sizeof share, "%g", double(kBacklashPerModule));
+    warn_field(d, edit, kOutOfRange,
+               std::string("The normal backlash would be larger than ") + share + " times the module");
+    d.thickness_finished_normal[i] = old_sfn;
+    d.thickness_finished_transverse[i] = old_sft;
+    backlash_from_finished_thicknesses(d, i);
+    d.backlash_distribution = old_distribution;
+  }
 }
 
 void TMainForm::PinfinthickExit() {

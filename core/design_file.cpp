@@ -517,8 +517,7 @@ DesignFileResult linked_range_problem(DesignData& c, const std::string& file_nam
       {&c.tip_chamfer[0], kChamferPerModule},       {&c.tip_chamfer[1], kChamferPerModule},
       {&c.root_fillet_radius[0], kFilletPerModule}, {&c.root_fillet_radius[1], kFilletPerModule},
   };
-  // (The protuberance is bounded by the module where it is entered; the refresh raises it past that
-  // bound to make room for a fillet the rack tip could not cut otherwise, and says so.)
+  // (The protuberance is bounded on the design worked out, where the thinning of its flank is known.)
   for (const Bounded& b : bounded)
     if (given(b.value) && !per_module_ok(*b.value, b.share, m))
       return refuse(b.value, "must lie between 0 and " + bound_text(double(b.share)) + per_module);
@@ -576,18 +575,31 @@ DesignFileResult linked_range_problem(DesignData& c, const std::string& file_nam
   return {};
 }
 
-// The values whose range the windows take from the geometry (the form circle and end of active profile),
-// checked against `worked`, the design read into c with its geometry worked out as the program does
-// after opening it.
+// The values whose range the windows take from the geometry (the outside and base diameters, the
+// thinning of the flanks, the form circle and end of active profile), checked against `worked`, the
+// design read into c with its geometry worked out as the program does after opening it.
 DesignFileResult worked_range_problem(DesignData& c, const DesignData& worked, const std::string& file_name) {
   auto refuse = [&](const void* value, const std::string& what) {
     const int number = field_number_of(c, value);
     return rejected(file_name, number, kFields[number - 1].label, what);
   };
   for (int g = 0; g < 2; ++g) {
-    // The tip chamfer angle is not judged against the pressure angle at the outside diameter here: that
-    // angle moves with every change of teeth, shift or tip after the chamfer was typed, and a design the
-    // windows reach that way must still save; the chamfer window judges the angle as it is typed.
+    // The protuberance as the main window takes it, up to its share of the module, or as far as the
+    // refresh raises it for the thinning of a flank (with the finished thicknesses entered).
+    if (!(c.protuberance[g] <= largest_protuberance(worked, g)))
+      return refuse(&c.protuberance[g], "must lie between 0 and " + bound_text(double(kProtuberancePerModule)) +
+                                            " x the normal module, or up to " +
+                                            bound_text(double(kProtuberanceOverThinning)) +
+                                            " mm past the thinning of one flank where that is more");
+    // The tip chamfer angle as the chamfer window takes it, on the outside diameter worked out (which the
+    // refresh raises an angle to when the teeth, the shift, the module or the tip move it).
+    if (!tip_chamfer_angle_held(worked, g, c.tip_chamfer_angle[g])) {
+      char angle[32];
+      std::snprintf(angle, sizeof angle, "%.3f", double(pressure_angle_at_tip(worked, g)));
+      return refuse(&c.tip_chamfer_angle[g], std::string("must not lie below the pressure angle at the outside "
+                                                         "diameter (") +
+                                                 angle + " degrees) where the gear has a tip chamfer");
+    }
     // The file's own ball and span are judged, on the geometry worked out: the refresh of the worked
     // design has already changed a typed ball or span that does not fit into one that does.
     if (c.default_ball_diameter != 0 && c.default_span_teeth != 0) continue;
@@ -708,14 +720,13 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
     return rejected(file_name, kWheelShiftField, kFields[kWheelShiftField - 1].label,
                     between(kSmallestShift - kLargestShift, kLargestShift - kSmallestShift));
   // With the geometry manager active the backlash is entered; overridden, it follows from the finished
-  // thicknesses. The window takes at most its share of the module as it is typed; a module made smaller
-  // afterwards leaves it above that share, and such a design still saves up to three times the share,
-  // which thins no tooth away.
+  // thicknesses. The window takes at most its share of the module, and the refresh brings a backlash that
+  // a module made smaller afterwards leaves above it back to that share: held as worked out again from the
+  // thinned teeth, within the rounding of that.
   if (read_through(kBacklashField) && c.geometry_manager_override != 1 &&
-      !(c.backlash_normal >= -module_share(kBacklashPerModule * kHeldBacklashRounding, c.normal_module) &&
-        c.backlash_normal <= module_share(3.0L * kBacklashPerModule, c.normal_module)))
+      !held_backlash_ok(c.backlash_normal, c.normal_module))
     return rejected(file_name, kBacklashField, kFields[kBacklashField - 1].label,
-                    "must lie between 0 and " + bound_text(3.0 * double(kBacklashPerModule)) + " x the normal module");
+                    "must lie between 0 and " + bound_text(double(kBacklashPerModule)) + " x the normal module");
   if (const DesignFileResult r = linked_range_problem(c, file_name, read_through); !r.ok()) return r;
   // A base pitch error is entered unless it follows the accuracy grade.
   for (int g = 0; g < 2; ++g) {

@@ -88,16 +88,20 @@ struct DesignFileResult {
 // table and says so too.
 // Refused as well is every value the window that takes it would refuse, in the mode the file holds, and
 // that no derivation of the program gives (the ranges of input_limits.h): the module, angles, face
-// widths, chamfers, fillets, protuberances, backlash and constraints in their ranges (those bounded by
-// the module by the module read), entered numbers of teeth and centre distance, shifts of which one
+// widths, chamfers, fillets and constraints in their ranges (those bounded by the module by the module
+// read), the backlash entered with the geometry manager active within its share of the module (within
+// the rounding of its working out), entered numbers of teeth and centre distance, shifts of which one
 // lies in the entered range, teeth spanned, the face offset within its share of the common face width
 // of the faces without offset, hardness in its scale's range, limited pitting only on a material that
 // allows it, S-N curves whole (an estimated one the estimate's), the rating inputs and load values in
 // the rating window's ranges and load cases whose cycles and power stay numbers, flags 0 or 1; and, on
-// the geometry worked out, the file's own entered balls and spans touching the flank between the form
-// circle and the end of the active profile. A rating input or load value of 0 is one not given (the
-// start-up's value without the default design file). Afterwards at least one load case exists, the
-// ratios, shift sum, load cycles and power are rederived and application_factor_enabled is 1.
+// the geometry worked out, the protuberances within their share of the module (or as far past the
+// thinning of a flank as the refresh raises them, geometry_warnings.h), tip chamfer angles not below the
+// pressure angle at the outside diameter where the gear has a tip chamfer, and the file's own entered
+// balls and spans touching the flank between the form circle and the end of the active profile. A
+// rating input or load value of 0 is one not given (the start-up's value without the default design
+// file). Afterwards at least one load case exists, the ratios, shift sum, load cycles and power are
+// rederived and application_factor_enabled is 1.
 [[nodiscard]] DesignFileResult read_design_file(DesignData& d);
 
 // Puts back into d what reading a design file written from `kept` would put there: every value the

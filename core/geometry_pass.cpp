@@ -5,6 +5,7 @@
 
 #include "backlash.h"
 #include "design_data.h"
+#include "input_limits.h"
 #include "load_relations.h"
 #include "measurement.h"
 #include "measurement_fit.h"
@@ -350,14 +351,13 @@ void finish_thicknesses_and_backlash(DesignData& d) {
   // The backlash follows from the thicknesses and the centre distance. A centre distance that the base
   // circles do not fit leaves no working pressure angle and so no backlash: the entered normal backlash
   // is kept then, so that the passes after a corrected centre distance thin the teeth by it again instead
-  // of carrying the undefined value on.
+  // of carrying the undefined value on. With the geometry manager active, teeth thinned for the entry
+  // give it back within the rounding of their thicknesses: the entry stays then, for worked out again
+  // from rounded thicknesses and thinned for at the next pass it would walk away by a rounding at every
+  // refresh of an unchanged design. What the thinning cannot give (a centre distance whose own backlash
+  // passes the entry) is the backlash the pair has.
   const float entered = d.backlash_normal;
   ld backlash = backlash_of_thicknesses(d, g);
-  // With the geometry manager active the teeth were thinned for the entered backlash, which they give
-  // back but for the rounding of the finished thicknesses to single precision. Within that rounding the
-  // entered backlash stands: written back with it, the next pass would thin the teeth for another
-  // backlash in the last digits, and every refresh of an unchanged design would move it (and the
-  // outline's form circle, found in steps, with it).
   if (d.geometry_manager_override != 1 && std::isfinite(entered)) {
     auto unit = [](float v) { return static_cast<ld>(std::nextafter(std::fabs(v), INFINITY)) - std::fabs(v); };
     const ld rounding = 4.0L * (unit(d.thickness_finished_transverse[0]) + unit(d.thickness_finished_transverse[1]));

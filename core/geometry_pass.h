@@ -54,7 +54,8 @@ float ratio_keeping_teeth(const DesignData& d);
 // The step of the geometry pass that gives the finished thicknesses and the backlash of the pair from
 // the nominal thicknesses, the two centre distances, the base diameters, the working angles, the base
 // helix angle, the backlash distribution and the entered normal backlash, which it writes back
-// recomputed (and from the finished thicknesses themselves with the geometry manager overridden). The
+// recomputed (as entered where the thinned teeth give it back within the rounding of kHeldBacklashRounding,
+// input_limits.h; from the finished thicknesses themselves with the geometry manager overridden). The
 // pass runs it after the working angles; the design-space search replays it alone to follow the backlash
 // from candidate to candidate.
 void finish_thicknesses_and_backlash(DesignData& d);

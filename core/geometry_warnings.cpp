@@ -36,12 +36,13 @@ void set_addendum_from_tip(DesignData& d, int i) {
   d.addendum[i] = float((ld(d.tip_diameter[i]) - d.teeth[i] * m / std::cos(deg_to_rad(d.helix_angle))) / 2);
 }
 
-// 0. Values whose range depends on another value, judged again after that value changed: a tip or
-// edge chamfer beyond its share of a smaller module or a narrower face, a face width offset beyond its
-// share of narrower faces, a constraint beyond its share of a smaller module. Each goes back to its
-// bound.
+// 0. Values whose range depends on another value, judged again after that value changed: a normal
+// backlash beyond its share of a smaller module, a tip or edge chamfer beyond its share of a smaller module
+// or a narrower face, a face width offset beyond its share of narrower faces, a constraint or a
+// protuberance beyond its share of a smaller module, a tip chamfer angle below the pressure angle at an
+// outside diameter that has moved. Each goes back to its bound.
 std::string length_line(const DesignData& d, const char* what, float from, float to) {
-  const ld length = d.length_unit_factor;
+  const ld length = d.length_unit_factor > 0 ? ld(d.length_unit_factor) : 1.0L;
   return changed_line((std::string(what) + " has been changed from %6.3f to %6.3f ").c_str(), double(from / length),
                       double(to / length));
 }
@@ -51,6 +52,25 @@ std::string share_text(long double share) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", double(share));
   return text;
+}
+
+// A share of the module as the first warning line names it ("0.15 times the module").
+std::string module_share_words(long double share) { return share_text(share) + " times the module"; }
+
+// The normal backlash entered with the geometry manager active, beyond its share of a module made smaller
+// since (by more than the rounding of the backlash worked out again from the thinned teeth): it goes back
+// to that share, and the first pass runs again so that the checks after this one judge teeth thinned for
+// it (their thickness, and tips designed from it).
+bool check_backlash_bound(DesignData& d, int i) {
+  if (i != 0 || d.geometry_manager_override == 1) return false;
+  if (!(d.backlash_normal > largest_held_backlash(d.normal_module))) return false;
+  const float old = d.backlash_normal;
+  const float largest = largest_backlash(d.normal_module);
+  d.backlash_normal = largest;
+  calc_gear_geometry(d);
+  write_lines(d, "Normal backlash is larger than " + module_share_words(kBacklashPerModule),
+              length_line(d, "Normal backlash", old, largest));
+  return true;
 }
 
 bool check_tip_chamfer_bound(DesignData& d, int i) {
@@ -117,6 +137,37 @@ bool check_constraint_bounds(DesignData& d, int i) {
   return changed;
 }
 
+bool check_protuberance_bound(DesignData& d, int i) {
+  const float largest = largest_protuberance(d, i);
+  if (!(d.protuberance[i] > largest)) return false;
+  const float old = d.protuberance[i];
+  d.protuberance[i] = largest;
+  write_lines(d, std::string("Protuberance of ") + gear_word(i) + " is larger than " +
+                     module_share_words(kProtuberancePerModule),
+              length_line(d, "Protuberance", old, largest));
+  return true;
+}
+
+// A tip chamfer angle below the pressure angle at the outside diameter of the first pass (the teeth, the
+// shift, the module or the tip changed after the angle was typed) goes up to that pressure angle, taken
+// at a diameter a little larger than the tip (kHeldTipDiameterRounding) and rounded up to a thousandth of
+// a degree: the chamfer window then takes it, and so does the design worked out again, whose outside
+// diameter lies within float rounding of this one. An angle within half that rounding below stays, so
+// that an angle the window took is not moved by the rounding of the next pass.
+bool check_tip_chamfer_angle(DesignData& d, int i) {
+  if (!(d.tip_chamfer[i] > 0)) return false;
+  if (!(d.tip_chamfer_angle[i] < pressure_angle_at_tip(d, i, 1.0L - kHeldTipDiameterRounding / 2))) return false;
+  const ld bound = std::ceil(pressure_angle_at_tip(d, i, 1.0L + kHeldTipDiameterRounding) * 1000.0L) / 1000.0L;
+  float angle = std::fmin(float(bound), kLargestChamferAngle);
+  while (angle < kLargestChamferAngle && ld(angle) < bound) angle = std::nextafter(angle, kLargestChamferAngle);
+  const float old = d.tip_chamfer_angle[i];
+  if (!(angle > old)) return false;  // a tip whose pressure angle passes the largest chamfer angle
+  d.tip_chamfer_angle[i] = angle;
+  write_lines(d, std::string("Tip chamfer angle of ") + gear_word(i) +
+                     " is less than the pressure angle at the outside diameter",
+              changed_line("Tip chamfer angle has been changed from %6.3f to %6.3f ", double(old), double(angle)));
+  return true;
+}
 
 // 0. The tooth-proportion calculation (or the tip reduction) of the pass cut no sound tooth from the
 // constraints and kept the gear's last sound proportions: nothing to correct, but the user is told.
@@ -128,11 +179,13 @@ bool check_kept_proportions(DesignData& d, int i) {
 }
 
 // 1. Protuberance too small for the thinning of one flank.
+float protuberance_for_thinning(const DesignData& d, int i) {
+  return float(flank_thinning(d, i) + kProtuberanceOverThinning);
+}
+
 bool check_protuberance_for_thinning(DesignData& d, int i) {
-  const ld thinning = (ld(d.thickness_nominal_normal[i]) - d.thickness_finished_normal[i]) *
-                      std::cos(deg_to_rad(d.normal_pressure_angle)) / 2;
-  if (!(d.protuberance[i] != 0 && d.protuberance[i] < thinning)) return false;
-  d.protuberance[i] = float(thinning + 0.0001L);
+  if (!(d.protuberance[i] != 0 && d.protuberance[i] < flank_thinning(d, i))) return false;
+  d.protuberance[i] = protuberance_for_thinning(d, i);
   write_lines(d, std::string("Protuberance of ") + gear_word(i) + " is too small for tooth thickness reduction",
               "Protuberance has been adjusted");
   return true;
@@ -295,14 +348,15 @@ bool check_fillet_for_rack(DesignData& d, int i) {
   if (!fit.too_wide || !protuberance_within_window_range(d, fit.needed_protuberance)) return false;
   const float old_protuberance = d.protuberance[i];
   d.protuberance[i] = fit.needed_protuberance;
+  const ld length = d.length_unit_factor > 0 ? ld(d.length_unit_factor) : 1.0L;
   if (i == 0)
     write_lines(d, "The fillet radius of the pinion is too large for the rack without increasing the protuberance",
-                changed_line("The protuberance has been changed from %6.3f to %6.3f ", double(old_protuberance),
-                            double(d.protuberance[i])));
+                changed_line("The protuberance has been changed from %6.3f to %6.3f ",
+                             double(old_protuberance / length), double(d.protuberance[i] / length)));
   else
     write_lines(d, "The fillet radius of the wheel is too large for the rack without increasing the protuberance",
                 changed_line("The wheel protuberance has been changed from %6.3f to %6.3f ",
-                            double(old_protuberance), double(d.protuberance[i])));
+                             double(old_protuberance / length), double(d.protuberance[i] / length)));
   return true;
 }
 
@@ -426,6 +480,25 @@ bool check_faces_overlap(DesignData& d, int i) {
 
 }  // namespace
 
+long double flank_thinning(const DesignData& d, int i) {
+  return (ld(d.thickness_nominal_normal[i]) - d.thickness_finished_normal[i]) *
+         std::cos(deg_to_rad(d.normal_pressure_angle)) / 2;
+}
+
+float largest_protuberance(const DesignData& d, int i) {
+  return std::fmax(module_share(kProtuberancePerModule, d.normal_module), protuberance_for_thinning(d, i));
+}
+
+long double pressure_angle_at_tip(const DesignData& d, int i, long double scale) {
+  const ld diameter = ld(d.tip_diameter[i]) * scale, base = d.base_diameter[i];
+  if (!(diameter > base) || !(base > 0)) return 0.0L;
+  return rad_to_deg(std::acos(base / diameter));
+}
+
+bool tip_chamfer_angle_held(const DesignData& d, int i, float angle) {
+  return !(d.tip_chamfer[i] > 0) || !(angle < pressure_angle_at_tip(d, i, 1.0L - kHeldTipDiameterRounding));
+}
+
 int check_geometry_warnings(DesignData& d, const GeometryWarningShow& show) {
   int findings = 0;
   auto run = [&](GeometryWarning kind, bool (*check)(DesignData&, int)) {
@@ -435,10 +508,13 @@ int check_geometry_warnings(DesignData& d, const GeometryWarningShow& show) {
       if (show) show(kind, i);
     }
   };
+  run(GeometryWarning::backlash_too_large, check_backlash_bound);  // first: it runs the first pass again
   run(GeometryWarning::tip_chamfer_too_large, check_tip_chamfer_bound);
   run(GeometryWarning::edge_chamfer_too_large, check_edge_chamfer_bound);
   run(GeometryWarning::face_offset_too_large, check_face_offset_bound);
   run(GeometryWarning::constraint_too_large, check_constraint_bounds);
+  run(GeometryWarning::protuberance_too_large, check_protuberance_bound);
+  run(GeometryWarning::tip_chamfer_angle_too_small, check_tip_chamfer_angle);  // before the tip-width checks
   run(GeometryWarning::proportions_kept, check_kept_proportions);
   run(GeometryWarning::protuberance_too_small, check_protuberance_for_thinning);
   run(GeometryWarning::chamfer_below_base_circle, check_chamfer_start);

@@ -1,7 +1,9 @@
 // Geometry warnings and automatic corrections: between the two geometry passes of a refresh of the
-// main window, and of the working out of a design just opened, each gear is checked for tooth proportions
-// that the constraints could not cut soundly (kept by the pass), a tip chamfer, an edge chamfer or a
-// constraint beyond the bound a smaller module or face width sets, a protuberance too small for its
+// main window, and of the working out of a design just opened, the pair is checked for a normal backlash
+// beyond the share a smaller module leaves it, and each gear for tooth proportions
+// that the constraints could not cut soundly (kept by the pass), a tip chamfer, an edge chamfer, a
+// protuberance or a constraint beyond the bound a smaller module or face width sets, a tip chamfer angle
+// below the pressure angle at the outside diameter, a protuberance too small for its
 // thinning, a tip chamfer that starts below the base circle, a tooth that comes to a point below its
 // outside diameter (its flanks or its chamfers meeting there), a tip that crosses the mating root circle,
 // a root fillet too large for the generating rack, a typed ball or span that does not fit the tooth and
@@ -17,10 +19,13 @@
 namespace morvell {
 
 enum class GeometryWarning {
+  backlash_too_large,      // the normal backlash (geometry manager active) lowered to its share of the module
   tip_chamfer_too_large,   // lowered to its share of the module (input_limits.h)
   edge_chamfer_too_large,  // lowered to its share of the module or of the face width
   face_offset_too_large,   // the face width offset brought back to its share of the common face width
   constraint_too_large,    // a constraint bounded by the module lowered to its share of it
+  protuberance_too_large,  // lowered to its share of the module (or to what the thinning of a flank needs)
+  tip_chamfer_angle_too_small,  // raised to the pressure angle at the outside diameter
   proportions_kept,        // the constraints cut no sound tooth: the last sound proportions were kept
   protuberance_too_small,  // raised to the thinning of one flank
   chamfer_below_base_circle,  // tip chamfer shortened to start on the base circle
@@ -43,15 +48,36 @@ enum class GeometryWarning {
 // gear 0 is the pinion, 1 the wheel.
 using GeometryWarningShow = std::function<void(GeometryWarning kind, int gear)>;
 
-// Runs the checks in order, each for the pinion and then the wheel (the faces once), on the geometry of
-// the first geometry pass; the chamfer start is checked again after the clearance check, which lowers
-// tips. Every search is bounded, so a gear of any size ends. Returns the number of findings.
+// Runs the checks in order, each for the pinion and then the wheel (the backlash and the faces once), on
+// the geometry of the first geometry pass, which runs again after a backlash correction so that every
+// later check judges the teeth thinned for the corrected backlash; the chamfer start is checked again after
+// the clearance check, which lowers tips. The bounds come first and no later correction undoes them:
+// the later ones only lower tips (which lowers the pressure angle at the outside diameter) and raise a
+// protuberance within largest_protuberance. Every search is bounded, so a gear of any size ends. Returns
+// the number of findings.
 int check_geometry_warnings(DesignData& d, const GeometryWarningShow& show);
 
 // The balls and spans the user chose, of a design just worked out, changed so that they fit as the
 // checks above change them, without a word, and measured again: what the main window will show of a design
 // taken over as it stands (a pick of the design search). Returns the number of changes.
 int fit_chosen_measurements(DesignData& d);
+
+// The thinning of one flank of gear i, normal to it: (s_n - s_fn) cos(alpha_n) / 2 (mm).
+long double flank_thinning(const DesignData& d, int i);
+
+// The largest protuberance gear i holds (mm): its share of the module (input_limits.h), or the thinning
+// of one flank and kProtuberanceOverThinning where that is more (the protuberance the thinning check
+// raises a smaller one to).
+float largest_protuberance(const DesignData& d, int i);
+
+// The pressure angle (degrees) at the outside diameter of gear i multiplied by `scale`: 0 where that lies
+// on or below the base circle.
+long double pressure_angle_at_tip(const DesignData& d, int i, long double scale = 1.0L);
+
+// Whether gear i holds the tip chamfer angle `angle`: it has no tip chamfer, or the angle lies not below
+// the pressure angle at its outside diameter, within kHeldTipDiameterRounding of that diameter (what the
+// design-file reader judges on the design worked out).
+bool tip_chamfer_angle_held(const DesignData& d, int i, float angle);
 
 // Steps allowed to each tip-width bisection; a 32-bit diameter is resolved long before.
 inline constexpr int kTipWidthSearchSteps = 200;

@@ -127,8 +127,13 @@ inline constexpr bool gear_shift_ok(float x) {
 }
 inline constexpr float kLargestChamferAngle = 89.0f;  // degrees, edge and tip chamfers
 inline constexpr bool edge_chamfer_angle_ok(float v) { return v >= 0.0f && v <= kLargestChamferAngle; }
-// A tip chamfer angle also lies above the pressure angle at the outside diameter, which is above zero.
+// A tip chamfer angle also lies at or above the pressure angle at the outside diameter where its gear has a
+// tip chamfer (a flatter chamfer line stays outside the involute and cuts nothing), which is above zero
+// (geometry_warnings.h judges it). The outside diameter worked out again (a refresh, a design opened)
+// lies within float rounding of the one an angle was judged against: an angle held may lie below the
+// pressure angle at the outside diameter by what this share of the diameter changes it.
 inline constexpr bool tip_chamfer_angle_ok(float v) { return v > 0.0f && v <= kLargestChamferAngle; }
+inline constexpr long double kHeldTipDiameterRounding = 1e-6L;
 inline constexpr bool backlash_distribution_ok(float v) { return v >= 0.0f && v <= 1.0f; }
 inline constexpr bool on_off_ok(int32_t v) { return v == 0 || v == 1; }
 
@@ -164,12 +169,23 @@ inline constexpr long double kBaseToFormPerModule = 0.5L;
 inline constexpr long double kRootFilletConstraintPerModule = 1.0L;
 // With the geometry manager active the backlash entered is worked out again from the teeth thinned for
 // it, which gives back an entry at a bound within float rounding: a backlash held so may pass the bounds
-// by this share of the largest.
+// by this share of the largest (and the geometry pass keeps the entry where the teeth give it back within
+// that). A backlash beyond it the geometry warnings bring back to the bound (a module made smaller after
+// the entry).
 inline constexpr long double kHeldBacklashRounding = 1e-4L;
-inline constexpr bool held_backlash_ok(float v, float module) {
-  return v >= -module_share(kBacklashPerModule * kHeldBacklashRounding, module) &&
-         v <= module_share(kBacklashPerModule * (1.0L + kHeldBacklashRounding), module);
+inline constexpr float largest_backlash(float module) { return module_share(kBacklashPerModule, module); }
+inline constexpr float largest_held_backlash(float module) {
+  return module_share(kBacklashPerModule * (1.0L + kHeldBacklashRounding), module);
 }
+inline constexpr bool held_backlash_ok(float v, float module) {
+  return v >= -module_share(kBacklashPerModule * kHeldBacklashRounding, module) && v <= largest_held_backlash(module);
+}
+// The protuberance is entered up to its share of the module. The geometry warnings raise a protuberance
+// too small for the thinning of one flank to that thinning and this much more (mm); with the finished
+// thicknesses entered (the geometry manager overridden) that may pass the share, and a protuberance held
+// so may reach it (geometry_warnings.h, largest_protuberance). With the geometry manager active the
+// thinning of a flank is at most half the backlash, well within the share.
+inline constexpr long double kProtuberanceOverThinning = 0.0001L;
 // A finished tooth thickness typed, or worked out from a finished measurement, lies between this share
 // of the nominal thickness and the nominal thickness.
 inline constexpr long double kSmallestFinishedThicknessShare = 0.85L;

@@ -334,7 +334,7 @@ TEST(DialogCancel, EscAndTheCloseButtonOnTheMinimaCancelTheMinimisation) {
     p.main->show();
     d.tooth_proportion_mode = 2;
     p.main->Tooth_prop->setCurrentIndex(2);
-    d.protuberance[0] = 0.25f;
+    d.protuberance[0] = 0.2f;
     d.tip_chamfer[0] = d.tip_chamfer[1] = 0.2f;
     d.rating_enabled = 1;
     p.main->SetMain_textboxes();
@@ -367,7 +367,7 @@ TEST(DialogCancel, EscAndTheCloseButtonOnTheMinimaCancelTheMinimisation) {
     before->edit_old_value = d.edit_old_value;
     before->history_record_number = d.history_record_number;
     EXPECT_EQ(first_difference(d, *before), -1);
-    EXPECT_EQ(d.protuberance[0], 0.25f);
+    EXPECT_EQ(d.protuberance[0], 0.2f);
     EXPECT_EQ(d.tip_chamfer[1], 0.2f);
     EXPECT_EQ(d.min_contact_safety_factor, before->min_contact_safety_factor);
   }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "design_data.h"
 #include "field_events.h"
@@ -706,15 +707,40 @@ TEST_F(GeometryInputs, FinishedThicknessLimitsAndTheBacklashItGives) {
   fix_module();
   choose(w->finthicknessComboBox, 0);
   const float sn = d->thickness_nominal_normal[0];
-  struct Case { double value; bool ok; };
-  for (const Case& c : {Case{sn * 0.85 + 1e-5, true}, Case{sn * 0.85 - 1e-3, false}, Case{sn + 1e-3, false},
-                        Case{std::floor(sn * 1e6) / 1e6, true}}) {
-    SCOPED_TRACE(c.value);
-    scripted.clear();
-    const float before = d->thickness_finished_normal[0];
-    enter(w->Pinfinthick, QString::number(c.value, 'f', 6));
-    EXPECT_EQ(warnings(), c.ok ? QStringList{} : QStringList{"Value is out of range| | "});
-    EXPECT_NEAR(d->thickness_finished_normal[0], c.ok ? c.value : before, 1e-4);
+  struct Case { double value; const char* warning; };
+  // With the geometry manager active the thinning gives the backlash the passes after it thin the teeth
+  // for, which stays within 0.15 m_n: with the wheel at its nominal thickness a normal thinning of the
+  // pinion of 0.15 m_n / cos(alpha_n).
+  const double least_active =
+      sn - 0.15 * double(d->normal_module) / std::cos(double(d->normal_pressure_angle) * kPi / 180);
+  ASSERT_GT(least_active, sn * 0.85);
+  ASSERT_LT(d->thickness_nominal_normal[1] - d->thickness_finished_normal[1], 1e-4f);
+  // Overridden, the thicknesses are entered: from 0.85 s_n up to s_n.
+  for (const bool overridden : {false, true}) {
+    d->geometry_manager_override = overridden ? 1 : 0;  // overridden, the refresh keeps the thicknesses
+    const std::vector<Case> cases =
+        overridden ? std::vector<Case>{{sn * 0.85 + 1e-5, ""}, {sn * 0.85 - 1e-3, " "}, {sn + 1e-3, " "},
+                                       {std::floor(sn * 1e6) / 1e6, ""}}
+                   : std::vector<Case>{{least_active + 1e-4, ""},
+                                       {least_active - 1e-4,
+                                        "The normal backlash would be larger than 0.15 times the module"},
+                                       {std::floor(sn * 1e6) / 1e6, ""}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.value << (overridden ? " overridden" : " active"));
+      scripted.clear();
+      const float before = d->thickness_finished_normal[0];
+      const float backlash_before = d->backlash_normal;
+      enter(w->Pinfinthick, QString::number(c.value, 'f', 6));
+      const bool ok = *c.warning == '\0';
+      EXPECT_EQ(warnings(), ok ? QStringList{} : QStringList{QString("Value is out of range|") + c.warning + "| "});
+      EXPECT_NEAR(d->thickness_finished_normal[0], ok ? c.value : before, 1e-4);
+      if (!ok) {
+        EXPECT_EQ(d->backlash_normal, backlash_before);
+      }
+      if (!overridden) {
+        EXPECT_LE(d->backlash_normal, 0.15f * d->normal_module * 1.0001f);
+      }
+    }
   }
   // Both gears at their nominal thickness: no backlash, shared half and half.
   d->geometry_manager_override = 1;  // keep the entered thicknesses through the refresh

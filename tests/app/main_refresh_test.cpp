@@ -183,6 +183,45 @@ TEST(Refresh, ShowsTheCorrectionsOfTheGeometryWarnings) {
   EXPECT_TRUE(p.scripted.records.empty());
 }
 
+// A backlash, a protuberance or a tip chamfer angle past the bound that the module or the outside
+// diameter sets (reached by a later change of those): the refresh brings it back, shows why and puts the
+// focus on the field that holds it (for the angle, typed in the chamfer window, the field of its chamfer).
+TEST(Refresh, ValuesPastTheBoundTheirModuleOrTipSetsAreBroughtBackWithTheirFieldFocused) {
+  struct Case {
+    void (*change)(DesignData&);
+    const char* first_line;
+    QLineEdit* TMainForm::*field;
+  };
+  const Case cases[] = {
+      {[](DesignData& d) { d.backlash_normal = 0.5f; }, "Normal backlash is larger than 0.15 times the module",
+       &TMainForm::Backlashedit},
+      {[](DesignData& d) { d.protuberance[1] = 0.3f; }, "Protuberance of wheel is larger than 0.1 times the module",
+       &TMainForm::wheelprotedit},
+      {[](DesignData& d) {
+         d.tip_chamfer[0] = 0.3f;
+         d.tip_chamfer_angle[0] = 10.0f;
+       },
+       "Tip chamfer angle of pinion is less than the pressure angle at the outside diameter", &TMainForm::pinchamedit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    Program p;
+    TMainForm& m = p.form();
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    ASSERT_FLOAT_EQ(p.design().normal_module, 2.25f);
+    c.change(p.design());
+    p.scripted.clear();
+    m.SetMain_textboxes();
+    ASSERT_EQ(p.scripted.of(Kind::Modal).size(), 1u);
+    EXPECT_EQ(p.warning->warningmemo->toPlainText().section('\n', 0, 0).toStdString(), c.first_line);
+    EXPECT_EQ(m.focusWidget(), m.*c.field);
+    p.scripted.clear();
+    m.SetMain_textboxes();
+    EXPECT_TRUE(p.scripted.records.empty());
+  }
+}
+
 TEST(Refresh, MissingStartDirectoryIsReportedAndTheHistoryStillWritten) {
   Program p;
   DesignData& d = p.design();

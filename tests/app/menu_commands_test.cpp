@@ -742,10 +742,10 @@ TEST(MenuCommands, SearchWithoutAPickKeepsTheDesignWhateverTheAnswerAndAboutShow
     QTest::mouseClick(static_cast<Tuseoptimizedform&>(w).OKbutton, Qt::LeftButton);
     return int(QDialog::Accepted);
   });
-  d.protuberance[1] = 0.3f;
+  d.protuberance[1] = 0.21f;
   m.RunOptimizer1Click();
   EXPECT_EQ(d.use_optimized_design, 0);
-  EXPECT_FLOAT_EQ(d.protuberance[1], 0.3f);
+  EXPECT_FLOAT_EQ(d.protuberance[1], 0.21f);
   EXPECT_EQ(d.tooth_proportion_mode, 0);
 
   p.scripted.clear();

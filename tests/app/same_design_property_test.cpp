@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -166,6 +167,21 @@ TEST(SameDesignProperty, ASecondRefreshChangesNothingAndSaveAndOpenShowTheSameFi
       if (whole(0, 1) == 1) w.enter(i == 0 ? m.pinchamedit : m.wheelchamedit, number(uniform(0, 0.2) * d.normal_module));
       if (whole(0, 1) == 1)
         w.enter(i == 0 ? m.Pinedgechamedit : m.Wheeledgechamedit, number(uniform(0, 0.2) * d.normal_module));
+    }
+    m.SetMain_textboxes();
+    // Protuberances and tip chamfer angles (as the chamfer window takes them: from the pressure angle at
+    // the outside diameter), which later entries of module, teeth and shifts leave past their bounds. Drawn
+    // from a generator of their own, so that the entries of each seed stay what they were.
+    std::mt19937 more(seed * 7919u + 1u);
+    auto more_uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(more); };
+    for (int i = 0; i < 2; ++i) {
+      if (more_uniform(0, 1) < 0.5)
+        w.enter(i == 0 ? m.pinprotedit : m.wheelprotedit, number(more_uniform(0, 0.1) * d.normal_module, 4));
+      if (d.tip_chamfer[i] > 0 && more_uniform(0, 1) < 0.7) {
+        const double at_tip =
+            std::acos(double(d.base_diameter[i]) / double(d.tip_diameter[i])) * 180 / 3.141592653589793;
+        d.tip_chamfer_angle[i] = float(std::ceil((at_tip + more_uniform(0, 3)) * 1000) / 1000);
+      }
     }
     m.SetMain_textboxes();
 

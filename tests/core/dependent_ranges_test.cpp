@@ -11,8 +11,11 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "design_file.h"
+#include "design_refresh.h"
 #include "geometry_pass.h"
 #include "geometry_warnings.h"
 #include "input_limits.h"
@@ -331,12 +334,150 @@ TEST(DependentRanges, ChamfersAndConstraintsFollowASmallerModuleOrFace) {
   EXPECT_TRUE(check_design_text(*d, design_file_text(*d)).ok());
 }
 
-// Seeded states: after the corrections every chamfer and constraint lies within the bound its module
-// and face set, and a second round finds nothing more.
+// One refresh as the main window runs it, counting the findings of each kind.
+std::map<GeometryWarning, int> refreshed(DesignData& d) {
+  std::map<GeometryWarning, int> findings;
+  refresh_design(d, [&](GeometryWarning kind, int) { ++findings[kind]; });
+  return findings;
+}
+
+bool is_bound_kind(GeometryWarning kind) {
+  switch (kind) {
+    case GeometryWarning::backlash_too_large:
+    case GeometryWarning::tip_chamfer_too_large:
+    case GeometryWarning::edge_chamfer_too_large:
+    case GeometryWarning::constraint_too_large:
+    case GeometryWarning::protuberance_too_large:
+    case GeometryWarning::tip_chamfer_angle_too_small:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The pressure angle at the outside diameter (degrees), from the teeth, module, angles and tip alone.
+long double tip_pressure_angle_of(const DesignData& d, int i) {
+  const long double beta = deg_to_rad(ld(d.helix_angle));
+  const long double alpha_t = std::atan(std::tan(deg_to_rad(ld(d.normal_pressure_angle))) / std::cos(beta));
+  const long double base = d.teeth[i] * ld(d.normal_module) * std::cos(alpha_t) / std::cos(beta);
+  return rad_to_deg(std::acos(base / ld(d.tip_diameter[i])));
+}
+
+// The normal backlash of the thinned teeth, from the transverse thinning carried to the base cylinder
+// and into the normal plane (no centre-distance excess with the centre distance following the shifts).
+long double backlash_of_thinning(const DesignData& d) {
+  const long double beta = deg_to_rad(ld(d.helix_angle)), alpha_n = deg_to_rad(ld(d.normal_pressure_angle));
+  const long double alpha_t = std::atan(std::tan(alpha_n) / std::cos(beta));
+  const long double beta_b = std::asin(std::sin(beta) * std::cos(alpha_n));
+  long double thinning = 0;
+  for (int i = 0; i < 2; ++i) thinning += ld(d.thickness_nominal_transverse[i]) - d.thickness_finished_transverse[i];
+  return thinning * std::cos(alpha_t) * std::cos(beta_b);
+}
+
+// Backlash, tip chamfer angle and protuberance, each past the bound a later change set: each is brought
+// back to it, said once, and the design saves; a second refresh finds nothing.
+TEST(DependentRanges, BacklashTipChamferAngleAndProtuberanceFollowWhatBoundsThem) {
+  struct Case {
+    const char* name;
+    void (*change)(DesignData&);
+    GeometryWarning kind;
+    int gear;
+    void (*expect)(const DesignData&);
+  };
+  const Case cases[] = {
+      {"backlash 0.3 mm, module 2.25 -> 0.5",
+       [](DesignData& d) {
+         d.backlash_normal = 0.3f;  // within 0.15 x 2.25
+         change_module(d, 0.5f);
+       },
+       GeometryWarning::backlash_too_large, 0,
+       [](const DesignData& d) {
+         EXPECT_NEAR(d.backlash_normal, 0.075, 1e-6);
+         EXPECT_NEAR(double(backlash_of_thinning(d)), 0.075, 1e-5);  // the teeth thinned for 0.075 mm
+         EXPECT_EQ(std::string(d.warning_lines[0]), "Normal backlash is larger than 0.15 times the module");
+         EXPECT_EQ(std::string(d.warning_lines[1]), "Normal backlash has been changed from  0.300 to  0.075 ");
+       }},
+      {"tip chamfer angle typed just above the tip's pressure angle, 23 -> 12 pinion teeth",
+       [](DesignData& d) {
+         d.tip_chamfer[0] = 0.3f;
+         d.tip_chamfer_angle[0] = float(tip_pressure_angle_of(d, 0) + 0.5L);
+         d.teeth[0] = 12;
+       },
+       GeometryWarning::tip_chamfer_angle_too_small, 0,
+       [](const DesignData& d) {
+         const long double at_tip = tip_pressure_angle_of(d, 0);
+         EXPECT_GT(at_tip, 37.0L);
+         EXPECT_GE(ld(d.tip_chamfer_angle[0]), at_tip);
+         EXPECT_LT(ld(d.tip_chamfer_angle[0]), at_tip + 0.0011L);  // rounded up to a thousandth
+         EXPECT_EQ(std::string(d.warning_lines[0]),
+                   "Tip chamfer angle of pinion is less than the pressure angle at the outside diameter");
+       }},
+      {"protuberance typed at 0.1 m_n, module 2.25 -> 1",
+       [](DesignData& d) {
+         d.protuberance[1] = 0.225f;
+         change_module(d, 1.0f);
+       },
+       GeometryWarning::protuberance_too_large, 1,
+       [](const DesignData& d) {
+         EXPECT_FLOAT_EQ(d.protuberance[1], 0.1f);
+         EXPECT_EQ(std::string(d.warning_lines[0]), "Protuberance of wheel is larger than 0.1 times the module");
+         EXPECT_EQ(std::string(d.warning_lines[1]), "Protuberance has been changed from  0.225 to  0.100 ");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = shipped_design();
+    d->geometry_manager_mode = 0;
+    d->geometry_manager_override = 0;
+    c.change(*d);
+    std::vector<std::pair<GeometryWarning, int>> told;
+    refresh_design(*d, [&](GeometryWarning kind, int gear) {
+      if (is_bound_kind(kind)) told.emplace_back(kind, gear);
+      if (kind == c.kind) c.expect(*d);  // the lines as the window shows them
+    });
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, c.kind);
+    EXPECT_EQ(told[0].second, c.gear);
+    c.expect(*d);
+    EXPECT_TRUE(check_design_text(*d, design_file_text(*d)).ok()) << check_design_text(*d, design_file_text(*d)).detail;
+    for (const auto& [kind, count] : refreshed(*d)) EXPECT_FALSE(is_bound_kind(kind)) << int(kind);
+  }
+}
+
+// With the finished thicknesses entered (the geometry manager overridden) the thinning of a flank may pass
+// 0.1 m_n: the protuberance raised to it stays, the next refresh leaves it, and the design saves and
+// opens again alike.
+TEST(DependentRanges, AProtuberanceRaisedForTheThinningOfEnteredThicknessesStays) {
+  auto d = shipped_design();
+  d->geometry_manager_override = 1;
+  d->geometry_manager_mode = 0;
+  d->protuberance[0] = 0.05f;
+  d->thickness_finished_transverse[0] = float(0.85L * d->thickness_nominal_transverse[0]);  // the window's least
+  const auto findings = refreshed(*d);
+  EXPECT_EQ(findings.count(GeometryWarning::protuberance_too_large), 0u);
+  EXPECT_EQ(findings.at(GeometryWarning::protuberance_too_small), 1);
+  // One flank's share of 15 % of the normal thickness, normal to the flank.
+  const long double thinning =
+      0.15L * ld(d->thickness_nominal_normal[0]) * std::cos(deg_to_rad(ld(d->normal_pressure_angle))) / 2;
+  EXPECT_GT(thinning, 0.1L * d->normal_module);
+  EXPECT_NEAR(d->protuberance[0], double(thinning + 0.0001L), 1e-5);
+  for (const auto& [kind, count] : refreshed(*d)) EXPECT_FALSE(is_bound_kind(kind)) << int(kind);
+  const std::string text = design_file_text(*d);
+  auto opened = shipped_design();
+  ASSERT_TRUE(read_design_text(*opened, text, "thinned.mvl").ok());
+  work_out_opened_design(*opened);
+  EXPECT_EQ(design_file_text(*opened), text);
+}
+
+// Seeded states within the windows' ranges at a module that then becomes smaller (a pinion with other
+// teeth, other faces): after the corrections every chamfer, constraint, backlash, protuberance and tip
+// chamfer angle lies within the bound its module, face and outside diameter set, the design saves, and
+// a second round finds nothing more.
 TEST(DependentRanges, AfterTheCorrectionsEveryBoundHolds) {
   std::mt19937 random(4508);
   auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
-  for (int n = 0; n < 60; ++n) {
+  for (int n = 0; n < 200; ++n) {
+    SCOPED_TRACE(::testing::Message() << "case " << n << " of seed 4508");
     auto d = shipped_design();
     d->geometry_manager_mode = 0;
     d->constraints_use_defaults = 0;
@@ -344,9 +485,16 @@ TEST(DependentRanges, AfterTheCorrectionsEveryBoundHolds) {
       d->tip_chamfer[i] = between(0, largest_tip_chamfer(d->normal_module));
       d->edge_chamfer[i] = between(0, largest_edge_chamfer(d->normal_module, d->face_width[i]));
       d->min_form_to_sap[i] = between(0, float(kFormToSapPerModule) * d->normal_module);
+      d->protuberance[i] = between(0, float(0.1L * d->normal_module));
+      // Half the angles close above the pressure angle at the tip, which fewer teeth raise.
+      const float at_tip = float(tip_pressure_angle_of(*d, i));
+      d->tip_chamfer_angle[i] = between(at_tip, n % 2 ? at_tip + 4 : kLargestChamferAngle);
     }
+    d->backlash_normal = between(0, float(0.15L * d->normal_module));
+    d->backlash_distribution = between(0, 1);
     change_module(*d, between(0.5f, 2.25f));
     for (float& b : d->face_width) b = between(0.5f, 20.0f);
+    d->teeth[0] = int(between(10, 40));
     d->second_geometry_pass = 0;
     calc_gear_geometry(*d);
     check_geometry_warnings(*d, {});
@@ -362,6 +510,23 @@ TEST(DependentRanges, AfterTheCorrectionsEveryBoundHolds) {
                kind == GeometryWarning::constraint_too_large;
     });
     EXPECT_EQ(again, 0);
+    // The refreshed design, as the main window shows it.
+    d->second_geometry_pass = 1;
+    calc_gear_geometry(*d);
+    EXPECT_LE(d->backlash_normal, 0.15L * d->normal_module * (1 + 1e-4L));
+    for (int i = 0; i < 2; ++i) {
+      const long double thinning = (ld(d->thickness_nominal_normal[i]) - d->thickness_finished_normal[i]) *
+                                   std::cos(deg_to_rad(ld(d->normal_pressure_angle))) / 2;
+      EXPECT_LE(d->protuberance[i], std::max(0.1L * d->normal_module, thinning + 0.0001L) * (1 + 1e-6L));
+      if (d->tip_chamfer[i] > 0) {
+        EXPECT_GE(d->tip_chamfer_angle[i], tip_pressure_angle_of(*d, i) - 1e-4L);
+      }
+    }
+    const DesignFileResult saved = check_design_text(*d, design_file_text(*d));
+    EXPECT_TRUE(saved.ok()) << saved.detail;
+    // Nothing is corrected again (a tip pointed by an angle raised after the tip-width check would be).
+    for (const auto& [kind, count] : refreshed(*d))
+      EXPECT_TRUE(kind == GeometryWarning::contact_below_form || kind == GeometryWarning::faces_apart) << int(kind);
   }
 }
 
@@ -415,8 +580,8 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 
 // Every file the design-file fuzz target once failed on (kept under fuzz/seeds/found, which the fuzzing
-// script also starts from): opened or refused with a message; opened, it saves after the refresh of an
-// opened design and opens again as the same design.
+// script also starts from): opened or refused with a message that names the field; opened, it saves after
+// the refresh of an opened design and opens again as the same design.
 TEST(FuzzFoundFiles, EachOpensSavesAndReopensAlikeOrIsRefused) {
   auto start = std::make_unique<DesignData>();
   set_startup_values(*start);
@@ -433,7 +598,7 @@ TEST(FuzzFoundFiles, EachOpensSavesAndReopensAlikeOrIsRefused) {
     auto d = std::make_unique<DesignData>(*start);
     const DesignFileResult r = read_design_text(*d, bytes, "found.mvl");
     if (!r.ok()) {
-      EXPECT_FALSE(r.message.empty());
+      EXPECT_NE(r.message.find("(field "), std::string::npos) << r.message;
       EXPECT_EQ(design_file_text(*d), design_file_text(*start));
       continue;
     }

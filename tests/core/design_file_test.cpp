@@ -575,6 +575,17 @@ TEST(DesignFile, ValuesTheWindowsRefuseAreRefusedOnOpening) {
       {{{16, "5"}, {110, "2"}}, 0},  // the wheel's shift follows the centre distance in mode 2
       {{{16, "5"}, {110, "2"}, {111, "1"}}, 16},  // ... but not with the manager overridden
       {{{17, "-1"}}, 17},            {{{17, "-1"}, {111, "1"}}, 0},     // backlash: entered / derived
+      {{{17, "0.3375"}}, 0},         {{{17, "0.3376"}}, 17},            {{{17, "1"}}, 17},  // 0.15 m_n
+      {{{17, "1"}, {111, "1"}}, 0},
+      // The tip chamfer angle where the pinion has a tip chamfer: not below the pressure angle at its
+      // outside diameter, 32.4746 degrees (acos of 54.136 / 64.170 mm).
+      {{{21, "0.5"}, {23, "32.475"}}, 0}, {{{21, "0.5"}, {23, "32.474"}}, 23}, {{{21, "0.5"}, {23, "1"}}, 23},
+      {{{23, "1"}}, 0},
+      // The protuberance: 0.1 m_n, or (thicknesses entered, the manager overridden) 0.0001 mm past the
+      // thinning of one flank, (4.461625 - 3.8) cos(27.88) cos(20) / 2 = 0.27478 mm.
+      {{{29, "0.225"}}, 0},          {{{30, "0.2251"}}, 30},
+      {{{29, "0.2748"}, {111, "1"}, {120, "3.8"}, {121, "3.535155"}}, 0},
+      {{{29, "0.275"}, {111, "1"}, {120, "3.8"}, {121, "3.535155"}}, 29},
       {{{18, "1.5"}}, 18},           {{{18, "1"}}, 0},                  // backlash distribution
       {{{23, "0"}}, 23},             {{{24, "90"}}, 24},                // tip chamfer angle
       {{{21, "-0.2"}}, 21},          {{{29, "-0.01"}}, 29},             // tip chamfer, protuberance

@@ -85,6 +85,39 @@ TEST(DesignRefresh, ASecondRefreshOfASeededDesignChangesNothing) {
   }
 }
 
+// The same with a centre distance whose own backlash is negative (the module's rounding puts the fixed
+// centre distance a little below the zero-backlash one): both gears are thinned then, the one without a
+// share by half that excess, and the backlash the teeth give back differs from the entry by the rounding
+// of that thickness at every pass. The entry stays: twenty refreshes leave the design as the first left it
+// (each used to take a rounding off the backlash and put a last bit on the other gear's thickness).
+TEST(DesignRefresh, AnEnteredBacklashDoesNotWalkAwayOverRefreshes) {
+  int negative_excess = 0;
+  for (const float centre_distance : {70.0f, 69.7f, 70.31f, 71.37f, 64.9f}) {
+    for (const float split : {0.0f, 1.0f, 0.3f}) {
+      for (const float backlash : {1e-5f, 0.01f, 0.2f}) {
+        SCOPED_TRACE(::testing::Message() << "a " << centre_distance << ", split " << split << ", jn " << backlash);
+        auto d = rated_shipped_design();
+        ASSERT_EQ(d->geometry_manager_mode, 1);
+        d->helix_angle = 20.54f;  // teeth whose module the centre distance rounds down
+        d->teeth[0] = 47;
+        d->teeth[1] = 65;
+        d->centre_distance = centre_distance;
+        d->backlash_distribution = split;
+        d->backlash_normal = backlash;
+        refresh_design(*d);
+        negative_excess += d->centre_distance < d->centre_distance_from_shifts;
+        const auto first = std::make_unique<DesignData>(*d);
+        for (int k = 0; k < 20; ++k) refresh_design(*d);
+        EXPECT_TRUE(morvell::testing::same_figures(*d, *first, 0.0));
+        EXPECT_EQ(d->backlash_normal, first->backlash_normal);
+        EXPECT_EQ(d->thickness_finished_transverse[0], first->thickness_finished_transverse[0]);
+        EXPECT_EQ(d->thickness_finished_transverse[1], first->thickness_finished_transverse[1]);
+      }
+    }
+  }
+  EXPECT_GT(negative_excess, 0);
+}
+
 // A standard rack of another pressure angle is judged with its own angle in the refresh that takes it:
 // a 30 degree rack with long addenda points both tips, and that very refresh finds and lowers them (the
 // checks ran on the teeth of the old angle before, and only the next refresh found the pointed tips). A
