@@ -186,12 +186,8 @@ void TMainForm::finished_thickness_exit(QLineEdit* edit, int i) {
   // that passes it is refused, and the backlash stays as the thicknesses before gave it.
   const float old_distribution = d.backlash_distribution;
   backlash_from_finished_thicknesses(d, i);
-  if (!refused && d.geometry_manager_override != 1 &&
-      !per_module_ok(d.backlash_normal, kBacklashPerModule, d.normal_module)) {
-    char share[32];
-    std::snprintf(share, sizeof share, "%g", double(kBacklashPerModule));
-    warn_field(d, edit, kOutOfRange,
-               std::string("The normal backlash would be larger than ") + share + " times the module");
+  if (!refused && !finished_backlash_ok(d)) {
+    warn_field(d, edit, kOutOfRange, backlash_beyond_range_line());
     d.thickness_finished_normal[i] = old_sfn;
     d.thickness_finished_transverse[i] = old_sft;
     backlash_from_finished_thicknesses(d, i);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "design_data.h"
+#include "input_limits.h"
 
 namespace morvell {
 
@@ -141,6 +143,16 @@ void backlash_from_finished_thicknesses(DesignData& d, int gear) {
     d.backlash_distribution = to_float(gear == 0 ? thinning[0] / total : 1.0L - thinning[1] / total);
   else
     d.backlash_distribution = 0.5f;
+}
+
+bool finished_backlash_ok(const DesignData& d) {
+  return d.geometry_manager_override == 1 || per_module_ok(d.backlash_normal, kBacklashPerModule, d.normal_module);
+}
+
+std::string backlash_beyond_range_line() {
+  char share[32];
+  std::snprintf(share, sizeof share, "%g", double(kBacklashPerModule));
+  return std::string("The normal backlash would be larger than ") + share + " times the module";
 }
 
 }  // namespace morvell

@@ -6,6 +6,8 @@
 // through these routines, so that every window states the same backlash alike.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "numeric.h"
@@ -77,5 +79,12 @@ void thin_teeth_for_backlash(DesignData& d, const BacklashGeometry& g);
 // After an entered finished thickness of gear `gear` (0 pinion, 1 wheel): the five backlash values of the
 // finished teeth and the share of the thinning the pinion takes (0.5 when the teeth are not thinned).
 void backlash_from_finished_thicknesses(DesignData& d, int gear);
+
+// Whether the backlash that finished thicknesses just entered give (backlash_from_finished_thicknesses)
+// may stand: with the geometry manager active it is the entered backlash of the passes that follow, so it
+// lies within the backlash entry's range; overridden, the thicknesses are the inputs and any backlash
+// stands. `backlash_beyond_range_line` says why one is refused, for the second warning line.
+bool finished_backlash_ok(const DesignData& d);
+std::string backlash_beyond_range_line();
 
 }  // namespace morvell

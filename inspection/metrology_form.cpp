@@ -339,19 +339,23 @@ void Tmetrologyform::finished_exit(int i, bool span) {
     d_.thickness_finished_normal[i] =
         float(std::cos(deg_to_rad_double_pi(d_.helix_angle)) * ld(d_.thickness_finished_transverse[i]));
     // Between its share of the nominal thickness and the nominal one; a measurement without a thickness
-    // (the balls cannot reach the flanks) is refused with them. The backlash it gives must leave a design
-    // that can be saved (the backlash within its range).
+    // (the balls cannot reach the flanks) is refused with them. The backlash it gives stays within the
+    // backlash entry's range where it is the entered backlash (as a finished thickness typed in the main
+    // window), and must leave a design that can be saved.
     const ld finished = d_.thickness_finished_normal[i];
     const ld nominal = d_.thickness_nominal_normal[i];
     const bool in_range = kSmallestFinishedThicknessShare * nominal <= finished && finished <= nominal;
+    bool backlash_ok = true;
     std::string unsavable;
     if (in_range) {
       auto trial = std::make_unique<DesignData>(d_);
       backlash_from_finished_thicknesses(*trial, i);
-      unsavable = unsavable_after_refresh(*trial);
+      backlash_ok = finished_backlash_ok(*trial);
+      if (backlash_ok) unsavable = unsavable_after_refresh(*trial);
     }
-    if (!in_range || !unsavable.empty()) {
-      if (unsavable.empty()) warn_field(d_, box, "Value is out of range", " ", " ");
+    if (!in_range || !backlash_ok || !unsavable.empty()) {
+      if (!backlash_ok) warn_field(d_, box, "Value is out of range", backlash_beyond_range_line(), " ");
+      else if (unsavable.empty()) warn_field(d_, box, "Value is out of range", " ", " ");
       else warn_field(d_, box, "Value is out of range", "The design could not be saved:", unsavable);
       d_.thickness_finished_normal[i] = d_.scratch_values[0];
       d_.thickness_finished_transverse[i] = d_.scratch_values[1];

@@ -1062,8 +1062,11 @@ TEST(WindowRanges, RatingInputsBeforeAnyCurveLeaveADesignThatSaves) {
 }
 
 // A finished span the measurement window takes (a thickness from 0.85 of the nominal one up) gives the
-// backlash: on thick teeth (shifts of 1 and 0.5), spans at the thinnest on both gears would thin them
-// by more than the backlash may take, and the second is refused, naming the backlash; the design saves.
+// backlash, which with the geometry manager active is the entered backlash of the passes that follow:
+// as for a finished thickness typed in the main window, a span whose thinning takes the backlash past
+// 0.15 m_n is refused, naming the backlash, and one within it is taken; the design saves either way.
+// Thick teeth (shifts of 1 and 0.5), where 0.85 of the nominal thickness is a thinning of 0.3 m_n. The
+// thinning for a backlash jn is worked out here as jn / cos(alpha_n) in the normal section.
 TEST(WindowRanges, AFinishedMeasurementLeavesABacklashThatSaves) {
   const Mode thick{"thick teeth", [](DesignData& d) {
                      d.geometry_manager_mode = 0;
@@ -1072,23 +1075,32 @@ TEST(WindowRanges, AFinishedMeasurementLeavesABacklashThatSaves) {
                      d.profile_shift_sum = 1.5f;
                    },
                    nullptr};
-  Session s(Window::measurement, thick);
-  DesignData& d = *s.d;
   for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i == 0 ? "pinion" : "wheel");
-    const float before = d.thickness_finished_transverse[i];
-    const float target = float(0.8501L * d.thickness_nominal_transverse[i]);
-    const double span = span_measurement(d.span_teeth[i], d.teeth[i], target, d.normal_module, d.helix_angle,
-                                         d.normal_pressure_angle, nullptr);
-    s.enter(s.edit(i == 0 ? "chordspan1finedit" : "chordspan2finedit"), QString::number(span, 'f', 6));
-    if (i == 0) {
-      EXPECT_NEAR(d.thickness_finished_transverse[0], target, 1e-4);
-      EXPECT_TRUE(s.scripted.warnings().isEmpty());
-    } else {
-      EXPECT_EQ(d.thickness_finished_transverse[1], before);
-      ASSERT_EQ(s.scripted.warnings().size(), 1);
-      EXPECT_TRUE(s.scripted.warnings()[0].contains("normal backlash (field 17)")) << s.scripted.warnings()[0].toStdString();
+    for (const double share : {0.8501, 0.13, 0.17}) {
+      SCOPED_TRACE(::testing::Message() << (i == 0 ? "pinion" : "wheel") << ", " << share);
+      Session s(Window::measurement, thick);
+      DesignData& d = *s.d;
+      const float before = d.thickness_finished_transverse[i];
+      const long double m = d.normal_module;
+      const long double cos_beta = std::cos(d.helix_angle * 3.14159265358979323846L / 180);
+      const long double thinning_n =
+          share > 0.5 ? (1 - share) * d.thickness_nominal_normal[i]
+                      : share * m / std::cos(d.normal_pressure_angle * 3.14159265358979323846L / 180);
+      const float target = float(ld(d.thickness_nominal_transverse[i]) - thinning_n / cos_beta);
+      const double span = span_measurement(d.span_teeth[i], d.teeth[i], target, d.normal_module, d.helix_angle,
+                                           d.normal_pressure_angle, nullptr);
+      s.enter(s.edit(i == 0 ? "chordspan1finedit" : "chordspan2finedit"), QString::number(span, 'f', 6));
+      if (share == 0.13) {
+        EXPECT_NEAR(d.thickness_finished_transverse[i], target, 1e-4);
+        EXPECT_TRUE(s.scripted.warnings().isEmpty());
+        EXPECT_LE(d.backlash_normal, 0.15 * m);
+      } else {
+        EXPECT_EQ(d.thickness_finished_transverse[i], before);
+        ASSERT_EQ(s.scripted.warnings().size(), 1);
+        EXPECT_TRUE(s.scripted.warnings()[0].contains("normal backlash would be larger than 0.15 times the module"))
+            << s.scripted.warnings()[0].toStdString();
+      }
+      EXPECT_EQ(unsavable_after_refresh(d), "");
     }
-    EXPECT_EQ(unsavable_after_refresh(d), "");
   }
 }
