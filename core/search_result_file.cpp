@@ -184,7 +184,8 @@ bool design_point_usable(const DesignPointRecord& r) {
          gear_shift_ok(r.profile_shift[0]) && (r.search_pass == 2 || gear_shift_ok(r.profile_shift[1])) &&
          finite({r.actual_ratio, r.profile_shift[1], r.profile_shift_sum, r.tip_diameter[0], r.tip_diameter[1],
                  r.root_diameter[0], r.root_diameter[1], r.min_root_fillet_coeff[0], r.min_root_fillet_coeff[1]}) &&
-         r.min_root_fillet_coeff[0] >= 0.0f && r.min_root_fillet_coeff[1] >= 0.0f;
+         constraint_ok(r.min_root_fillet_coeff[0], kRootFilletConstraint, r.normal_module) &&
+         constraint_ok(r.min_root_fillet_coeff[1], kRootFilletConstraint, r.normal_module);
 }
 
 bool parse_design_point(std::string_view line, DesignPointRecord& out) {

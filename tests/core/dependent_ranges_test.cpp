@@ -555,10 +555,11 @@ TEST(SearchRecords, ARecordIsUsableExactlyWhenTheDesignTakingItCanBeSaved) {
     r.profile_shift[1] = n == 0 ? 12.25f : between(-3.5f, 3.5f);
     r.profile_shift_sum = r.profile_shift[0] + r.profile_shift[1];
     for (int g = 0; g < 2; ++g) {
-      r.root_fillet_radius[g] = between(0, 1) * r.normal_module;
+      r.root_fillet_radius[g] = between(-0.1f, 1.2f) * r.normal_module;
       r.tip_diameter[g] = float(r.teeth[g]) * r.normal_module + 2;
       r.root_diameter[g] = float(r.teeth[g]) * r.normal_module - 2;
-      r.min_root_fillet_coeff[g] = between(-0.2f, 1.0f);
+      // The constraint is bounded by the module's number of mm: a record's factor may pass it.
+      r.min_root_fillet_coeff[g] = between(-0.2f, 1.2f) * r.normal_module + (n % 7 == 3 ? 40.0f : 0.0f);
     }
     auto d = std::make_unique<DesignData>(*start);
     store_design_point(r, *d);
@@ -567,6 +568,21 @@ TEST(SearchRecords, ARecordIsUsableExactlyWhenTheDesignTakingItCanBeSaved) {
     usable += saves;
   }
   EXPECT_GT(usable, 20);
+}
+
+// A record the readers' fuzzing found: a minimum root fillet factor of 49.12 at module 2.5, which the
+// constraints window bounds by the module (2.5), is not read.
+TEST(SearchRecords, AFilletFactorBeyondTheModulesBoundIsNotRead) {
+  DesignPointRecord r;
+  r.search_pass = 1;
+  r.normal_module = 2.5f;
+  r.teeth[0] = 17;
+  r.teeth[1] = 40;
+  r.normal_pressure_angle = 20;
+  for (const float coeff : {0.0f, 2.5f, 2.5001f, 49.12346f}) {
+    r.min_root_fillet_coeff[0] = coeff;
+    EXPECT_EQ(design_point_usable(r), coeff <= 2.5f) << coeff;
+  }
 }
 
 }  // namespace
