@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "design_data.h"
 #include "numeric.h"
@@ -145,7 +146,34 @@ float measurement_over_balls(DesignData& d, int32_t z, float* ball_diameter, flo
     }
     return Step::on;
   };
+  // A ball whose implied thickness stays clearly above the target even where its centre reaches the base
+  // circle cannot stop on the way down: its descent ends in the enlargement (or, past the step bound, in
+  // failure), which is taken at once instead of walking there. A small ball would otherwise walk a million
+  // steps for each of its enlargements. Where the step count lies near the bound, or the lowest centre
+  // outside the base circle cannot be placed, the descent walks as before.
+  auto cannot_stop = [&]() {
+    if (!monotone || steps != 0 || !(ball > 0.0L)) return false;
+    ld m_low = base + ball;
+    for (int k = 0; k < 8 && !(base / (m_low - ball) <= 1.0L); ++k) m_low = std::nextafter(m_low, std::numeric_limits<ld>::infinity());
+    if (!(base / (m_low - ball) <= 1.0L) || !(m_low < m)) return false;
+    const ld ratio_top = base / (m - ball);
+    const ld tan2_top = ratio_top > 0.0L ? 1.0L / (ratio_top * ratio_top) - 1.0L : 0.0L;
+    const ld margin = 1e-12L * (fixed_scale + std::fabs(ball / g.cos_alpha_n) + z * m_n * tan2_top);
+    return thickness_at(m_low, ball) > target + margin;
+  };
+  auto steps_to_base = [&]() { return (m - (base + ball)) / (0.01L * ball); };
   for (;;) {
+    if (cannot_stop()) {
+      const ld to_base = steps_to_base();
+      if (to_base > kMaxDescentSteps + 2) return fail();
+      if (to_base < kMaxDescentSteps - 2) {
+        if (++enlargements > kMaxEnlargements) return fail();
+        *ball_diameter = static_cast<float>(1.05L * *ball_diameter);
+        ball = *ball_diameter;
+        m = tip_diameter + 2.0L * ball;
+        continue;
+      }
+    }
     const Step e = descend(descend, 0);
     if (e == Step::found) break;
     if (e == Step::failed) return fail();

@@ -79,13 +79,14 @@ TEST(Measurement, OverBallsOfWorkedGears) {
 
 // A ball whose centre would fall inside the base circle is enlarged by 5 % steps until it sits on the
 // flanks; the routine marks nothing of the design (whether the balls are default ones stays as it was).
-// A very small ball takes many steps at each size and still gets its measurement.
+// A very small ball (a thousandth of a millimetre, enlarged 160 times) still gets its measurement, at
+// once.
 TEST(Measurement, TooSmallBallIsEnlarged) {
   // z 20, m 2, x 0: a ball sits on the flanks (its centre on or outside the base circle) from
   // D = d_b cos(beta_b) (pi / z - inv alpha_t - s_t / d) on, about 2.392 mm.
   const double d_b = 40 * std::cos(20 * kDeg);
   const double least = d_b * (M_PI / 20 - inv(20 * kDeg) - M_PI / 40);
-  for (const float entered : {2.0f, 0.2f, 0.01f}) {
+  for (const float entered : {2.0f, 0.2f, 0.01f, 0.001f}) {
     SCOPED_TRACE(entered);
     const int enlargements = int(std::ceil(std::log(least / entered) / std::log(1.05)));
     DesignData d{};
@@ -165,6 +166,9 @@ TEST(Measurement, BallSearchGuardsTerminate) {
       {"NaN thickness", 3.6f, nan, 2.0f, 44.0f},        {"infinite thickness", 3.6f, -inf, 2.0f, 44.0f},
       {"NaN module", 3.6f, 3.14f, nan, 44.0f},          {"NaN tip", 3.6f, 3.14f, 2.0f, nan},
       {"ball too fine to step", 1e-30f, 3.14f, 2.0f, 44.0f},
+      // From the tip down to the base circle in steps of 0.01 balls: (44 - 37.59 + D) / 0.01 D passes the
+      // search's million steps below D = 0.00064 mm.
+      {"ball too small to reach the base circle", 5e-4f, 3.14f, 2.0f, 44.0f},
       {"thickness past any sensible ball", 3.6f, -1e6f, 2.0f, 44.0f},
   };
   for (const auto& c : cases) {
