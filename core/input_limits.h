@@ -82,6 +82,13 @@ inline constexpr bool load_fixed_for_ok(int32_t v) { return v == 1 || v == 2; } 
 // greater than zero.
 inline constexpr bool derived_load_ok(float v) { return v > 0.0f; }
 
+// --- Flash temperature window (its inputs are the window's own; the design file holds none) ---
+inline constexpr ValueRange kFlashKFactorRange{0.0f, 2.0f, true};
+inline constexpr ValueRange kFlashMeanFrictionRange{0.001f, 0.5f, true};
+inline constexpr ValueRange kFlashThermalCoefficientRange{5.0f, 20.0f, true};  // N / (mm s^0.5 K)
+inline constexpr ValueRange kFlashLoadSharingRange{0.0f, 1.5f, true};
+inline constexpr ValueRange kFlashUnitLoadRange{0.0f, 1e6f, true};  // N / mm
+
 // --- Main window and chamfer window ---
 // A gear has 6 to 999 teeth: what the main window takes, and so what a search may offer it.
 inline constexpr int32_t kFewestTeeth = 6;
