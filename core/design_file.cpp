@@ -428,7 +428,9 @@ std::string range_problem(Check check, double v) {
     case Check::edge_chamfer_angle:
       return edge_chamfer_angle_ok(float(v)) ? "" : between(0, kLargestChamferAngle, " degrees");
     case Check::tip_chamfer_angle:
-      return tip_chamfer_angle_ok(float(v)) ? "" : "must be greater than 0 and at most 89 degrees";
+      return tip_chamfer_angle_ok(float(v)) ? ""
+                                            : "must be greater than 0 and at most " + bound_text(kLargestChamferAngle) +
+                                                  " degrees";
     case Check::pinion_shift:
       return gear_shift_ok(float(v)) ? "" : between(kSmallestShift - kLargestShift, kLargestShift - kSmallestShift);
     case Check::backlash_distribution:

@@ -42,11 +42,6 @@ inline constexpr bool file_length_ok(float v) { return v >= -kMaxFileLength && v
 // an endless source such as /dev/zero cannot hold the program.
 inline constexpr std::size_t kMaxDesignFileBytes = std::size_t(1) << 20;
 
-// The pressure angles (degrees) a rack record may hold: an angle of 0 or of 90 and more gives no tooth.
-// A design file and a search result hold the windows' range (input_limits.h).
-inline constexpr bool file_pressure_angle_ok(float a) { return a > 0.0f && a < 90.0f; }
-inline constexpr bool file_helix_angle_ok(float b) { return helix_angle_ok(b); }
-
 // How the note of a file that ends early names what its missing fields and load cases keep: the values
 // of the design held before the file was read.
 inline constexpr const char* kFieldsKeptNote = "keep the values of the design shown before";
