@@ -146,8 +146,10 @@ TEST(SizingWizard, FieldLimitsWithTheirWarnings) {
       // No cycles give no running time, which the rating input window would refuse.
       {"cyclespinedit", "", 1e7f, "Value is out of range"},
       {"cyclespinedit", "0", 1e7f, "Value is out of range"},
-      // 100000 h at 2500 rpm are 1.5e10 cycles: a running time past the rating window's range.
-      {"cyclespinedit", "1.6e10", 1e7f, "Value is out of range"},
+      // 100000 h at 2500 rpm are 1.5e10 cycles: a longer running time follows from cycles as it does
+      // from the cycles typed in the rating input window, and a load case holds it.
+      {"cyclespinedit", "1.6e10", 1.6e10f, nullptr},
+      {"cyclespinedit", "1e38", 1e38f, nullptr},
   };
   for (const Case& c : cases) {
     Wizard z;
