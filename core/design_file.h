@@ -92,8 +92,10 @@ struct DesignFileResult {
 // the rating window's ranges and load cases whose cycles and power stay numbers, flags 0 or 1; and, on
 // the geometry worked out, the protuberances within their share of the module (or as far past the
 // thinning of a flank as the refresh raises them, geometry_warnings.h), tip chamfer angles not below the
-// pressure angle at the outside diameter where the gear has a tip chamfer, and the file's own entered
-// balls and spans touching the flank between the form circle and the end of the active profile. A
+// pressure angle at the outside diameter where the gear has a tip chamfer, the finished thicknesses
+// entered with the geometry manager overridden between their share of the nominal thickness and the
+// nominal one, and the file's own entered balls and spans touching the flank between the form circle and
+// the end of the active profile. A
 // rating input or load value of 0 is one not given (the start-up's value without the default design
 // file). Afterwards at least one load case exists, the ratios, shift sum, load cycles and power are
 // rederived and application_factor_enabled is 1.
