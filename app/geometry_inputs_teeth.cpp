@@ -174,7 +174,7 @@ void TMainForm::finished_thickness_exit(QLineEdit* edit, int i) {
   }
   const float sfn = d.thickness_finished_normal[i];
   const float sn = d.thickness_nominal_normal[i];
-  const bool refused = !std::isfinite(sfn) || sfn < to_float(0.85L * sn) || sfn > sn;
+  const bool refused = !finished_thickness_ok(sfn, sn);
   if (refused) {
     refuse(d, edit);
     d.thickness_finished_normal[i] = old_sfn;

@@ -428,7 +428,9 @@ std::string range_problem(Check check, double v) {
     case Check::edge_chamfer_angle:
       return edge_chamfer_angle_ok(float(v)) ? "" : between(0, kLargestChamferAngle, " degrees");
     case Check::tip_chamfer_angle:
-      return tip_chamfer_angle_ok(float(v)) ? "" : "must be greater than 0 and at most 89 degrees";
+      return tip_chamfer_angle_ok(float(v)) ? ""
+                                            : "must be greater than 0 and at most " + bound_text(kLargestChamferAngle) +
+                                                  " degrees";
     case Check::pinion_shift:
       return gear_shift_ok(float(v)) ? "" : between(kSmallestShift - kLargestShift, kLargestShift - kSmallestShift);
     case Check::backlash_distribution:
@@ -584,6 +586,16 @@ DesignFileResult worked_range_problem(DesignData& c, const DesignData& worked, c
     return rejected(file_name, number, kFields[number - 1].label, what);
   };
   for (int g = 0; g < 2; ++g) {
+    // With the geometry manager overridden the finished thicknesses are entries: between their share of
+    // the nominal thickness and the nominal one, as the main and measurement windows take them (normal
+    // thicknesses, the file's transverse one turned as the geometry pass turns it).
+    if (c.geometry_manager_override == 1 && std::isfinite(worked.thickness_nominal_normal[g])) {
+      const float normal = float(ld(c.thickness_finished_transverse[g]) * std::cos(deg_to_rad(ld(worked.helix_angle))));
+      if (!held_finished_thickness_ok(normal, worked.thickness_nominal_normal[g]))
+        return refuse(&c.thickness_finished_transverse[g],
+                      "must give a normal thickness between " + bound_text(double(kSmallestFinishedThicknessShare)) +
+                          " x the nominal one and the nominal one where the geometry manager is overridden");
+    }
     // The protuberance as the main window takes it, up to its share of the module, or as far as the
     // refresh raises it for the thinning of a flank (with the finished thicknesses entered).
     if (!(c.protuberance[g] <= largest_protuberance(worked, g)))

@@ -42,11 +42,6 @@ inline constexpr bool file_length_ok(float v) { return v >= -kMaxFileLength && v
 // an endless source such as /dev/zero cannot hold the program.
 inline constexpr std::size_t kMaxDesignFileBytes = std::size_t(1) << 20;
 
-// The pressure angles (degrees) a rack record may hold: an angle of 0 or of 90 and more gives no tooth.
-// A design file and a search result hold the windows' range (input_limits.h).
-inline constexpr bool file_pressure_angle_ok(float a) { return a > 0.0f && a < 90.0f; }
-inline constexpr bool file_helix_angle_ok(float b) { return helix_angle_ok(b); }
-
 // How the note of a file that ends early names what its missing fields and load cases keep: the values
 // of the design held before the file was read.
 inline constexpr const char* kFieldsKeptNote = "keep the values of the design shown before";
@@ -97,8 +92,10 @@ struct DesignFileResult {
 // the rating window's ranges and load cases whose cycles and power stay numbers, flags 0 or 1; and, on
 // the geometry worked out, the protuberances within their share of the module (or as far past the
 // thinning of a flank as the refresh raises them, geometry_warnings.h), tip chamfer angles not below the
-// pressure angle at the outside diameter where the gear has a tip chamfer, and the file's own entered
-// balls and spans touching the flank between the form circle and the end of the active profile. A
+// pressure angle at the outside diameter where the gear has a tip chamfer, the finished thicknesses
+// entered with the geometry manager overridden between their share of the nominal thickness and the
+// nominal one, and the file's own entered balls and spans touching the flank between the form circle and
+// the end of the active profile. A
 // rating input or load value of 0 is one not given (the start-up's value without the default design
 // file). Afterwards at least one load case exists, the ratios, shift sum, load cycles and power are
 // rederived and application_factor_enabled is 1.

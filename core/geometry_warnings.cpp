@@ -73,6 +73,29 @@ bool check_backlash_bound(DesignData& d, int i) {
   return true;
 }
 
+// A finished thickness entered with the geometry manager overridden, below its share of a nominal
+// thickness that a larger module, more teeth, a larger shift or a smaller helix has made thicker since:
+// it goes back to that share (the backlash follows), and the first pass runs again so that the checks
+// after this one judge the thicker tooth.
+bool check_finished_thickness_share(DesignData& d, int i) {
+  if (d.geometry_manager_override != 1) return false;
+  const float nominal = d.thickness_nominal_normal[i];
+  const float finished = d.thickness_finished_normal[i];
+  if (!std::isfinite(nominal) || !(finished < smallest_finished_thickness(nominal))) return false;
+  const float smallest = smallest_finished_thickness(nominal);
+  // The transverse thickness the pass holds, whose normal thickness (as the pass forms it) is the bound.
+  const ld cos_beta = std::cos(deg_to_rad(ld(d.helix_angle)));
+  float transverse = float(ld(smallest) / cos_beta);
+  for (int step = 0; step < 8 && to_float(ld(transverse) * cos_beta) < smallest; ++step)
+    transverse = std::nextafter(transverse, INFINITY);
+  d.thickness_finished_transverse[i] = transverse;
+  calc_gear_geometry(d);
+  write_lines(d, std::string("Finished thickness of ") + gear_word(i) + " is less than " +
+                     share_text(kSmallestFinishedThicknessShare) + " times the nominal thickness",
+              length_line(d, "Finished normal thickness", finished, d.thickness_finished_normal[i]));
+  return true;
+}
+
 bool check_tip_chamfer_bound(DesignData& d, int i) {
   const float largest = largest_tip_chamfer(d.normal_module);
   if (!(d.tip_chamfer[i] > largest)) return false;
@@ -509,6 +532,7 @@ int check_geometry_warnings(DesignData& d, const GeometryWarningShow& show) {
     }
   };
   run(GeometryWarning::backlash_too_large, check_backlash_bound);  // first: it runs the first pass again
+  run(GeometryWarning::finished_thickness_too_small, check_finished_thickness_share);  // so does this
   run(GeometryWarning::tip_chamfer_too_large, check_tip_chamfer_bound);
   run(GeometryWarning::edge_chamfer_too_large, check_edge_chamfer_bound);
   run(GeometryWarning::face_offset_too_large, check_face_offset_bound);

@@ -3,7 +3,8 @@
 // beyond the share a smaller module leaves it, and each gear for tooth proportions
 // that the constraints could not cut soundly (kept by the pass), a tip chamfer, an edge chamfer, a
 // protuberance or a constraint beyond the bound a smaller module or face width sets, a tip chamfer angle
-// below the pressure angle at the outside diameter, a protuberance too small for its
+// below the pressure angle at the outside diameter, a finished thickness entered (the geometry manager
+// overridden) below its share of a nominal thickness grown since, a protuberance too small for its
 // thinning, a tip chamfer that starts below the base circle, a tooth that comes to a point below its
 // outside diameter (its flanks or its chamfers meeting there), a tip that crosses the mating root circle,
 // a root fillet too large for the generating rack, a typed ball or span that does not fit the tooth and
@@ -26,6 +27,7 @@ enum class GeometryWarning {
   constraint_too_large,    // a constraint bounded by the module lowered to its share of it
   protuberance_too_large,  // lowered to its share of the module (or to what the thinning of a flank needs)
   tip_chamfer_angle_too_small,  // raised to the pressure angle at the outside diameter
+  finished_thickness_too_small,  // (geometry manager overridden) raised to its share of the nominal thickness
   proportions_kept,        // the constraints cut no sound tooth: the last sound proportions were kept
   protuberance_too_small,  // raised to the thinning of one flank
   chamfer_below_base_circle,  // tip chamfer shortened to start on the base circle

@@ -82,6 +82,13 @@ inline constexpr bool load_fixed_for_ok(int32_t v) { return v == 1 || v == 2; } 
 // greater than zero.
 inline constexpr bool derived_load_ok(float v) { return v > 0.0f; }
 
+// --- Flash temperature window (its inputs are the window's own; the design file holds none) ---
+inline constexpr ValueRange kFlashKFactorRange{0.0f, 2.0f, true};
+inline constexpr ValueRange kFlashMeanFrictionRange{0.001f, 0.5f, true};
+inline constexpr ValueRange kFlashThermalCoefficientRange{5.0f, 20.0f, true};  // N / (mm s^0.5 K)
+inline constexpr ValueRange kFlashLoadSharingRange{0.0f, 1.5f, true};
+inline constexpr ValueRange kFlashUnitLoadRange{0.0f, 1e6f, true};  // N / mm
+
 // --- Main window and chamfer window ---
 // A gear has 6 to 999 teeth: what the main window takes, and so what a search may offer it.
 inline constexpr int32_t kFewestTeeth = 6;
@@ -187,8 +194,24 @@ inline constexpr bool held_backlash_ok(float v, float module) {
 // thinning of a flank is at most half the backlash, well within the share.
 inline constexpr long double kProtuberanceOverThinning = 0.0001L;
 // A finished tooth thickness typed, or worked out from a finished measurement, lies between this share
-// of the nominal thickness and the nominal thickness.
+// of the nominal thickness and the nominal thickness (normal thicknesses, mm), the share's bound rounded
+// to the stored float so that the bound is itself taken. With the geometry manager overridden the finished
+// thicknesses are the entries, and the geometry warnings bring one that a thicker nominal tooth leaves
+// below its share back to it.
 inline constexpr long double kSmallestFinishedThicknessShare = 0.85L;
+inline constexpr float smallest_finished_thickness(float nominal) {
+  return float(kSmallestFinishedThicknessShare * nominal);
+}
+inline constexpr bool finished_thickness_ok(float finished, float nominal) {
+  return finished >= smallest_finished_thickness(nominal) && finished <= nominal;
+}
+// A design opened again works out its nominal thickness anew, within float rounding of the one a finished
+// thickness was judged against: a finished thickness held so may pass either bound by this share.
+inline constexpr long double kHeldThicknessRounding = 1e-6L;
+inline constexpr bool held_finished_thickness_ok(float finished, float nominal) {
+  return finished >= (1.0L - kHeldThicknessRounding) * smallest_finished_thickness(nominal) &&
+         finished <= (1.0L + kHeldThicknessRounding) * nominal;
+}
 // The rack dedendum coefficient (h_f / m_n + x) the main window takes at most.
 inline constexpr float kLargestRackDedendum = 3.0f;
 

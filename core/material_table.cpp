@@ -128,9 +128,15 @@ void material_properties(DesignData& d, int gear) {
   }
 }
 
+void take_material_type(DesignData& d, int gear, int32_t material_type) {
+  if (gear != 0 && gear != 1) return;
+  d.material_type[gear] = material_type;
+  if (!allows_limited_pitting(material_type)) d.limited_pitting[gear] = 0;
+}
+
 void estimate_material(DesignData& d, int32_t material_type) {
   for (int g = 0; g < 2; ++g) {
-    d.material_type[g] = material_type;
+    take_material_type(d, g, material_type);
     material_properties(d, g);
     d.sn_estimate[g] = 1;
   }

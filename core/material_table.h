@@ -91,8 +91,12 @@ void material_properties(DesignData& d, int gear);
 // puts the limited-pitting point on the endurance knee (not given while the knee is not).
 void updateSNcurves(DesignData& d);
 
-// One material for both gears, as the sizing takes it: the type's material values for each gear and its
-// S-N curves estimated from them (`sn_estimate` 1).
+// A material type chosen for gear `gear` (0 pinion, 1 wheel), by whichever window: limited pitting stays
+// on only where the type allows it, as the design file holds it.
+void take_material_type(DesignData& d, int gear, int32_t material_type);
+
+// One material for both gears, as the sizing takes it (take_material_type): the type's material values
+// for each gear and its S-N curves estimated from them (`sn_estimate` 1).
 void estimate_material(DesignData& d, int32_t material_type);
 
 // What keeps a gear's S-N curves from being a curve, or an empty problem. The points of a curve lie at

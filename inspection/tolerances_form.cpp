@@ -464,7 +464,7 @@ void TTolerancesform::limit_exit(int k) {
           limit = d_.edit_old_value;
           transverse = old_transverse;
         };
-        if (!(ld(limit) >= 0.85L * nominal && ld(limit) <= 1.15L * nominal)) {
+        if (!(limit >= smallest_finished_thickness(d_.thickness_nominal_normal[i]) && ld(limit) <= 1.15L * nominal)) {
           refuse_both("Value is out of range");
         } else if (box.kind == Limit::ThicknessMax) {
           // Judged, and told, as the field shows the thickness: normal or transverse, in the unit typed and

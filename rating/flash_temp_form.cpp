@@ -21,6 +21,7 @@
 #include "edit_fields.h"
 #include "field_events.h"
 #include "flash_load_factor_form.h"
+#include "input_limits.h"
 #include "modal_services.h"
 #include "numeric.h"
 #include "rating_report_rows.h"
@@ -543,29 +544,29 @@ void Tflashtempform::input_exit(Input input) {
     const bool english = d_.unit_system == 2;
     float* target = nullptr;
     ld value = v.value;
-    float lower = 0, upper = 0;  // lower bound exclusive, upper inclusive, compared as stored
+    const ValueRange* range = nullptr;  // compared as stored
     switch (input) {
       case kK:
-        target = &d_.flash_k_factor, lower = 0, upper = 2;
+        target = &d_.flash_k_factor, range = &kFlashKFactorRange;
         break;
       case kMu:
-        target = &d_.flash_mean_friction, lower = 0.001f, upper = 0.5f;
+        target = &d_.flash_mean_friction, range = &kFlashMeanFrictionRange;
         break;
       case kBM:
-        target = &d_.flash_thermal_coefficient, lower = 5, upper = 20;
+        target = &d_.flash_thermal_coefficient, range = &kFlashThermalCoefficientRange;
         if (english) value = value * 4.448L * (1.0L / 25.4L) * 9.0L * 0.2L;
         break;
       case kX:
-        target = &d_.flash_load_sharing[position()], lower = 0, upper = 1.5f;
+        target = &d_.flash_load_sharing[position()], range = &kFlashLoadSharingRange;
         break;
       case kWn:
-        target = &d_.flash_unit_load, lower = 0, upper = 1e6f;
+        target = &d_.flash_unit_load, range = &kFlashUnitLoadRange;
         if (english) value = value * d_.force_unit_factor / d_.length_unit_factor;
         break;
     }
     d_.edit_old_value = *target;
     *target = float(value);
-    if (!(*target > lower && *target <= upper)) {
+    if (!within(*range, *target)) {
       warn_field(d_, edit, "Value is out of range", " ", " ");
       *target = d_.edit_old_value;
     }

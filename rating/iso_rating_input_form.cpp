@@ -684,10 +684,9 @@ void TISO_rating_input_form::RafillComboBoxChange() { refresh(); }
 // --- Materials, stress numbers and S-N curves ---
 
 void TISO_rating_input_form::material_changed(int gear, QComboBox* list, QCheckBox* pitting) {
-  d_.material_type[gear] = list->currentIndex();
+  take_material_type(d_, gear, list->currentIndex());
   list->setToolTip(list->currentText());
   if (!allows_limited_pitting(d_.material_type[gear])) {
-    d_.limited_pitting[gear] = 0;
     pitting->setChecked(false);
     pitting->setEnabled(false);
   }

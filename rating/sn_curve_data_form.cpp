@@ -392,11 +392,10 @@ void TSNcurveForm::limitedpittingboxClick() { limited_pitting_clicked(0); }
 void TSNcurveForm::limitedpittingboxwheelClick() { limited_pitting_clicked(1); }
 
 void TSNcurveForm::material_changed(int gear, QComboBox* list) {
-  d_.material_type[gear] = list->currentIndex();
+  take_material_type(d_, gear, list->currentIndex());
   QCheckBox* pitting = gear == 0 ? limitedpittingbox : limitedpittingboxwheel;
   if (!allows_limited_pitting(d_.material_type[gear])) {
     pitting->setChecked(false);
-    d_.limited_pitting[gear] = 0;
     pitting->setEnabled(false);
   } else {
     pitting->setEnabled(true);

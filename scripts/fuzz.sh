@@ -73,3 +73,19 @@ if [ -x build/test/tests/app/test_app ]; then
   fi
   echo "same-design property: ${MORVELL_SAME_DESIGN_PROPERTY_CASES:-80} seeded cases"
 fi
+
+# One range per value in the windows other than the main window (a bound a window takes saves, opens and
+# rates alike; one it refuses the reader refuses, naming the field) on more seeded designs than the suite
+# runs.
+if [ -x build/test/tests/app/test_app ]; then
+  mkdir -p build/test/tests/app/work
+  if ! (cd build/test/tests/app/work &&
+        QT_QPA_PLATFORM=offscreen MORVELL_WINDOW_RANGES_CASES="${MORVELL_WINDOW_RANGES_CASES:-300}" \
+          ../test_app --gtest_filter='WindowRanges.EachBoundHoldsOnRandomDesigns' --gtest_brief=1 \
+          >../window_ranges_property.log 2>&1); then
+    tail -40 build/test/tests/app/window_ranges_property.log
+    echo "window ranges property failed (log: build/test/tests/app/window_ranges_property.log)"
+    exit 1
+  fi
+  echo "window ranges property: ${MORVELL_WINDOW_RANGES_CASES:-300} seeded cases"
+fi

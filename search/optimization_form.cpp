@@ -629,17 +629,17 @@ void Toptimizationform::range_exit(QLineEdit* edit) {
     *r.member = v;
     const float other = *r.other;
     bool refused = false;
-    if (edit == minalphaedit) refused = v < 10 || v >= other;
-    else if (edit == maxalphaedit) refused = v > 30 || v <= other;
+    if (edit == minalphaedit) refused = v < kSmallestPressureAngle || v >= other;
+    else if (edit == maxalphaedit) refused = v > kLargestPressureAngle || v <= other;
     else if (edit == minbetaedit) refused = v < 0 || v >= other;
-    else if (edit == maxbetaedit) refused = v >= 45 || v < other || (v == other && other != 0);
+    else if (edit == maxbetaedit) refused = v >= kHelixAngleBound || v < other || (v == other && other != 0);
     else if (edit == minacredit) refused = v < 0 || v >= other;
     else if (edit == maxacredit) refused = v > 10 || v <= other;
     else if (edit == mincredit) refused = v < 1.0f || v >= other;
     else if (edit == maxcredit) refused = v > 10 || v <= other;
-    else if (edit == minsigmaXedit) refused = v < -1.0f || v >= other;
-    else if (edit == maxsigmaXedit) refused = v > 1.5f || v <= other;
-    else if (edit == minuedit) refused = v <= 1.0f || v >= other;
+    else if (edit == minsigmaXedit) refused = v < kSmallestShift || v >= other;
+    else if (edit == maxsigmaXedit) refused = v > kLargestShift || v <= other;
+    else if (edit == minuedit) refused = v <= kSmallestRatio || v >= other;
     else if (edit == maxuedit) refused = v > 10 || v <= other;
     if (refused) {
       warn_two(d_, r.warning, " ");
@@ -677,9 +677,10 @@ void Toptimizationform::module_exit(bool max) {
     if (!max) {
       const float old_min = d_.search_module_min;
       d_.search_module_min = v;
-      if (v < 0.5f) {
-        d_.search_module_min = 0.5f;
-        warn_two(d_, "Minimum value of module is 0.5 mm", "Value of module has been adjusted");
+      if (v < kSmallestModule) {
+        d_.search_module_min = kSmallestModule;
+        warn_two(d_, format_line("Minimum value of module is %g mm", double(kSmallestModule)),
+                 "Value of module has been adjusted");
         edit->setFocus(Qt::OtherFocusReason);
       }
       // A minimum above the maximum leaves the search no modules to step through and the plot no designs:

@@ -216,14 +216,16 @@ void Tsizingform::cyclespineditExit() {
     d_.load_cycles_pinion = static_cast<float>(v.value);
     d_.life_hours = running_hours(LoadArithmetic::load_case, d_.load_cycles_pinion, d_.speed);
     // A number too large for the cycle count becomes infinite, the only way past 1e99. The cycles set
-    // the running time of the load case, which must stay one the rating input window takes.
-    if (!cycles_ok(d_.load_cycles_pinion) || !time_ok(d_.life_hours)) {
+    // the running time of the load case, which a load case holds above zero: as the rating input
+    // window's cycles, which give the running time as they do here, a number of cycles that gives none
+    // is refused.
+    if (!cycles_ok(d_.load_cycles_pinion) || !derived_load_ok(d_.life_hours)) {
       const std::string hours = format_line("%g h", double(d_.life_hours));
       d_.load_cycles_pinion = d_.scratch_values[0];
       d_.life_hours = d_.scratch_values[2];
       warn_field(d_, cyclespinedit, "Value is out of range",
                  "The running time at the pinion's speed would be " + hours,
-                 format_line("(it must be greater than 0 and at most %g h)", double(kLongestRunningTime)));
+                 format_line("(it must be greater than %g h)", double(kRunningTimeRange.lowest)));
     }
   }
   show_value(cyclespinedit, d_.load_cycles_pinion);

@@ -395,6 +395,7 @@ void expect_sizing_targets_met(const DesignData& d) {
   EXPECT_GE(d.contact_safety_factor[1], 1.0f);
   EXPECT_GE(d.bending_safety_factor_pinion, 1.0f);
   EXPECT_GE(d.bending_safety_factor_wheel, 1.0f);
+  EXPECT_EQ(unsavable_after_refresh(d), "") << "the sized pair saves";
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "file_bytes.h"
 #include "file_commands.h"
 #include "full_disk.h"
+#include "geometry_pass.h"
 #include "iso_rating_input_form.h"
 #include "main_window.h"
 #include "preferences.h"
@@ -75,6 +76,9 @@ void write_design(const char* name, float module, int32_t mode, uint8_t override
   d->normal_module = module;
   d->face_width[0] = 41.5f;
   d->geometry_manager_mode = mode;
+  // The finished thicknesses of this module, as the refresh leaves them: with the geometry manager
+  // overridden they are the entries the file holds.
+  calc_gear_geometry(*d);
   d->geometry_manager_override = override_flag;
   d->load_case_count = 3;
   for (int k = 1; k < 3; ++k) {

@@ -25,9 +25,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <set>
 #include <string>
 
@@ -35,9 +37,11 @@
 #include "constraints_form.h"
 #include "design_data.h"
 #include "design_file.h"
+#include "design_refresh.h"
 #include "face_offset_form.h"
 #include "field_events.h"
 #include "geometry_pass.h"
+#include "hardness.h"
 #include "iso_rating_input_form.h"
 #include "load_case_form.h"
 #include "material_table.h"
@@ -47,6 +51,7 @@
 #include "modal_services.h"
 #include "program_design.h"
 #include "scripted_modal_services.h"
+#include "shown_figures.h"
 #include "sn_curve_data_form.h"
 #include "startup_values.h"
 #include "test_support.h"
@@ -240,10 +245,12 @@ Ball ball_on(const Tooth& t, double D) {
   return {t.d_b / std::cos(alpha_m), roll >= 0 ? t.d_b / std::cos(std::atan(roll)) : NAN};
 }
 
-// The ball at which `f` (rising with the ball) crosses zero; a ball too small to reach the flanks (no
-// angle has the involute it needs) lies below it.
+// The ball at which `f` (rising with the ball) crosses zero, among the balls that reach the flanks: a
+// smaller ball drops between them onto the base circle (no angle has the involute its centre needs).
 double ball_where(const Tooth& t, const std::function<double(const Ball&, double)>& f) {
-  double lo = 0.2, hi = 5 * t.d / t.z;
+  const double reaching =
+      (std::numbers::pi / t.z - t.s_t / t.d - t.inv_alpha_t) * t.z * t.m_n * t.cos_alpha_n * (1 + 1e-12);
+  double lo = std::max(0.2, reaching), hi = 5 * t.d / t.z;
   for (int i = 0; i < 200; ++i) {
     const double mid = (lo + hi) / 2;
     (f(ball_on(t, mid), mid) >= 0 ? hi : lo) = mid;
@@ -300,9 +307,10 @@ Mode hardness_scale(int scale) {
   static const char* const names[3] = {"HRC", "Brinell", "Vickers"};
   return {names[scale], [scale](DesignData& d) {
             d.hardness_scale = scale;
-            // The material's hardness in the scale, as the list gives it.
+            // The material's hardness in the scale, as the list gives it, with the curves that follow.
             material_properties(d, 0);
             material_properties(d, 1);
+            updateSNcurves(d);
           },
           nullptr};
 }
@@ -329,6 +337,8 @@ Mode curves_entered(bool limited_pitting, int units = 1) {
           [=](DesignData& d) {
             d.unit_system = units;
             for (int g = 0; g < 2; ++g) {
+              // Limited pitting on a material that allows it: case-hardened where another is drawn.
+              if (limited_pitting && !allows_limited_pitting(d.material_type[g])) d.material_type[g] = 7;
               d.sn_estimate[g] = 1;
               d.limited_pitting[g] = limited_pitting ? 1 : 0;
             }
@@ -357,6 +367,11 @@ const Mode kOwnConstraintsEnglish{"own constraints, English units", [](DesignDat
 Mode own_measurement(int units) {
   return {units == 2 ? "own balls and spans, English units" : "own balls and spans", [units](DesignData& d) {
             d.unit_system = units;
+            // The balls and spans the defaults give this design, kept as typed.
+            d.default_ball_diameter = 1;
+            d.default_span_teeth = 1;
+            set_unit_factors(d);
+            calc_gear_geometry(d);
             d.default_ball_diameter = 0;
             d.default_span_teeth = 0;
           },
@@ -414,6 +429,11 @@ void check_bound(const Bound& b, const Mode& mode, bool inside) {
     const DesignFileResult r = read_design_text(*opened, file, "inside.mvl");
     EXPECT_TRUE(r.ok()) << r.message;
     EXPECT_EQ(r.note, "");
+    // Opened again, the design is rated as the window left it.
+    auto shown = std::make_unique<DesignData>(d);
+    refresh_design(*shown);
+    refresh_design(*opened);
+    EXPECT_TRUE(morvell::testing::same_figures(*shown, *opened, 2e-6, "form diameter", 1e-4));
     return;
   }
   EXPECT_FALSE(taken) << now << " stored for " << expected;
@@ -538,18 +558,22 @@ std::vector<Bound> sn_bounds(int g, bool limited_pitting) {
     [](const DesignData& d) { return double(d.member); }, [](DesignData& d, double x) { d.member = float(x); } \
   }
 
-TEST(WindowRanges, WhatEachWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses) {
+namespace {
+
+// A bound of a window and the modes it is checked in.
+struct BoundRun {
+  Bound bound;
+  std::vector<Mode> modes;
+};
+
+std::vector<BoundRun> window_bound_runs() {
   const auto hardness = [](int scale, bool upper) {
     static const double words[3][2] = {{20, 70.9}, {187, 500}, {238, 1050}};  // "Minimum / Maximum value is"
     return at(words[scale][upper ? 1 : 0]);
   };
   const auto rz_of = [](const DesignData&, double entry) { return entry / 6; };
-  struct Run {
-    Bound bound;
-    std::vector<Mode> modes;
-  };
   const std::vector<Mode> both_units{kMetric, kEnglish};
-  std::vector<Run> runs = {
+  std::vector<BoundRun> runs = {
       // --- Rating input window ---
       {{"bending stress number, largest", Window::rating, "sigmaflimpinedit", 65, PAIR(sigma_flim, 0), at(800),
         Side::highest, stress},
@@ -779,13 +803,96 @@ TEST(WindowRanges, WhatEachWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses
           modes.push_back(curves_entered(true, 2));
         runs.push_back({b, modes});
       }
-  for (const Run& run : runs) {
+  return runs;
+}
+
+}  // namespace
+
+TEST(WindowRanges, WhatEachWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses) {
+  for (const BoundRun& run : window_bound_runs()) {
     for (const Mode& mode : run.modes) {
       for (const bool inside : {true, false}) {
         SCOPED_TRACE(std::string(run.bound.what) + ", " + mode.name + (inside ? ", just inside" : ", just outside"));
         check_bound(run.bound, mode, inside);
       }
     }
+  }
+}
+
+namespace {
+
+// A random design within the main window's ranges, with what the windows other than the main window
+// depend on drawn too: units, hardness scale, materials (limited pitting where the material allows it),
+// S-N curves estimated or entered, the load fixed for the pinion or the wheel.
+void random_state(DesignData& d, std::mt19937& rng) {
+  const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+  static const float modules[] = {1.0f, 1.5f, 2.0f, 2.25f, 3.0f, 4.0f, 5.0f, 6.35f};
+  d.geometry_manager_mode = 0;
+  d.geometry_manager_override = 0;
+  d.tooth_proportion_mode = 0;
+  const float m = d.normal_module = modules[pick(8)];
+  d.teeth[0] = 14 + pick(27);
+  d.teeth[1] = d.teeth[0] + pick(3 * d.teeth[0]);
+  d.desired_ratio = d.actual_ratio = float(double(d.teeth[1]) / d.teeth[0]);
+  d.helix_angle = pick(3) == 0 ? 0.0f : float(uniform(5, 30));
+  for (int g = 0; g < 2; ++g) {
+    const float x = d.profile_shift[g] = float(uniform(-0.2, 0.5));
+    d.addendum[g] = m * (1 + x);
+    d.dedendum[g] = m * (1.25f - x);
+    d.root_fillet_radius[g] = 0.38f * m;
+    d.protuberance[g] = 0;
+    d.face_width[g] = m * float(uniform(6, 15));
+    d.tip_chamfer[g] = pick(2) ? 0.0f : 0.05f * m;
+    d.edge_chamfer[g] = pick(2) ? 0.0f : 0.1f * m;
+  }
+  d.profile_shift_sum = d.profile_shift[0] + d.profile_shift[1];
+  d.backlash_normal = float(uniform(0, 0.1)) * m;
+  d.face_width_offset = 0;
+  d.unit_system = 1 + pick(2);
+  // Another hardness scale, the hardness converted as the rating input window's list converts it.
+  static constexpr int32_t kConversions[3][3] = {{0, kHrcToHb, kHrcToHv}, {kHbToHrc, 0, kHbToHv},
+                                                 {kHvToHrc, kHvToHb, 0}};
+  const int scale = pick(3);
+  if (scale != d.hardness_scale)
+    for (float& h : d.surface_hardness) h = interpolate_hardness(h, kConversions[d.hardness_scale][scale]);
+  d.hardness_scale = scale;
+  for (int g = 0; g < 2; ++g) {
+    d.material_type[g] = pick(12);
+    if (pick(2)) material_properties(d, g);
+    d.limited_pitting[g] = allows_limited_pitting(d.material_type[g]) && pick(2) ? 1 : 0;
+    d.sn_estimate[g] = 1;
+  }
+  updateSNcurves(d);
+  for (int g = 0; g < 2; ++g) d.sn_estimate[g] = pick(2);
+  d.load_case_fixed_for[0] = d.load_data_fixed_for = 1 + pick(2);
+}
+
+}  // namespace
+
+// The bounds of the table on seeded random designs (random_state), each state checked at one bound of
+// one field, just inside or just outside it, in one of the modes the table gives the field. The number of
+// states comes from MORVELL_WINDOW_RANGES_CASES.
+TEST(WindowRanges, EachBoundHoldsOnRandomDesigns) {
+  const std::vector<BoundRun> runs = window_bound_runs();
+  const char* env = std::getenv("MORVELL_WINDOW_RANGES_CASES");
+  const int cases = env ? std::atoi(env) : 60;
+  for (int k = 0; k < cases; ++k) {
+    const unsigned seed = 5300u + unsigned(k);
+    std::mt19937 rng(seed);
+    const BoundRun& run = runs[rng() % runs.size()];
+    const Mode& base = run.modes[rng() % run.modes.size()];
+    const bool inside = rng() % 2 == 0;
+    const Mode mode{base.name,
+                    [seed, base](DesignData& d) {
+                      std::mt19937 state(seed * 7919u);
+                      random_state(d, state);
+                      if (base.design) base.design(d);
+                    },
+                    base.window};
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ": " << run.bound.what << ", " << mode.name
+                                      << (inside ? ", just inside" : ", just outside"));
+    check_bound(run.bound, mode, inside);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <string>
 #include <utility>
@@ -349,6 +350,7 @@ bool is_bound_kind(GeometryWarning kind) {
     case GeometryWarning::constraint_too_large:
     case GeometryWarning::protuberance_too_large:
     case GeometryWarning::tip_chamfer_angle_too_small:
+    case GeometryWarning::finished_thickness_too_small:
       return true;
     default:
       return false;
@@ -422,6 +424,23 @@ TEST(DependentRanges, BacklashTipChamferAngleAndProtuberanceFollowWhatBoundsThem
          EXPECT_FLOAT_EQ(d.protuberance[1], 0.1f);
          EXPECT_EQ(std::string(d.warning_lines[0]), "Protuberance of wheel is larger than 0.1 times the module");
          EXPECT_EQ(std::string(d.warning_lines[1]), "Protuberance has been changed from  0.225 to  0.100 ");
+       }},
+      {"finished thickness entered at 0.86 of the nominal one (manager overridden), module 2.25 -> 2.5 with the centre distance",
+       [](DesignData& d) {
+         d.geometry_manager_override = 1;
+         d.thickness_finished_transverse[0] = float(0.86L * d.thickness_nominal_transverse[0]);
+         change_module(d, 2.5f);
+         d.centre_distance = float(ld(d.centre_distance) * 2.5L / 2.25L);  // entered with the module
+       },
+       GeometryWarning::finished_thickness_too_small, 0,
+       [](const DesignData& d) {
+         // The nominal normal thickness at 2.5 mm: m (pi / 2 + 2 x tan alpha_n).
+         const long double nominal =
+             2.5L * (std::numbers::pi_v<long double> / 2 +
+                     2 * ld(d.profile_shift[0]) * std::tan(deg_to_rad(ld(d.normal_pressure_angle))));
+         EXPECT_NEAR(d.thickness_finished_normal[0], double(0.85L * nominal), 1e-5);
+         EXPECT_GE(d.thickness_finished_normal[0], float(0.85L * d.thickness_nominal_normal[0]));
+         EXPECT_EQ(std::string(d.warning_lines[0]), "Finished thickness of pinion is less than 0.85 times the nominal thickness");
        }},
   };
   for (const Case& c : cases) {

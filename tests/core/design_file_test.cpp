@@ -574,9 +574,16 @@ TEST(DesignFile, ValuesTheWindowsRefuseAreRefusedOnOpening) {
       {{{16, "-2.6"}}, 16},          {{{16, "-2.5"}}, 0},
       {{{16, "5"}, {110, "2"}}, 0},  // the wheel's shift follows the centre distance in mode 2
       {{{16, "5"}, {110, "2"}, {111, "1"}}, 16},  // ... but not with the manager overridden
-      {{{17, "-1"}}, 17},            {{{17, "-1"}, {111, "1"}}, 0},     // backlash: entered / derived
+      // Backlash: entered, or derived from the finished thicknesses entered with the manager overridden.
+      {{{17, "-1"}}, 17},            {{{17, "-1"}, {111, "1"}, {120, "3.8"}, {121, "3.535155"}}, 0},
       {{{17, "0.3375"}}, 0},         {{{17, "0.3376"}}, 17},            {{{17, "1"}}, 17},  // 0.15 m_n
-      {{{17, "1"}, {111, "1"}}, 0},
+      {{{17, "1"}, {111, "1"}, {120, "3.8"}, {121, "3.535155"}}, 0},
+      // The finished thicknesses so entered: from 0.85 of the nominal one (4.461625 mm transverse for
+      // the pinion, 0.85 of it 3.792381) up to it; none entered (0) is none the windows take.
+      {{{111, "1"}, {120, "3.7924"}, {121, "3.535155"}}, 0},   {{{111, "1"}, {120, "3.7923"}, {121, "3.535155"}}, 120},
+      {{{111, "1"}, {120, "4.4616"}, {121, "3.535155"}}, 0},   {{{111, "1"}, {120, "4.4617"}, {121, "3.535155"}}, 120},
+      {{{111, "1"}, {120, "0"}, {121, "3.535155"}}, 120},      {{{111, "1"}, {120, "nan"}, {121, "3.535155"}}, 120},
+      {{{120, "0"}, {121, "nan"}}, 0},  // with the manager active the pass works them out from the backlash
       // The tip chamfer angle where the pinion has a tip chamfer: not below the pressure angle at its
       // outside diameter, 32.4746 degrees (acos of 54.136 / 64.170 mm).
       {{{21, "0.5"}, {23, "32.475"}}, 0}, {{{21, "0.5"}, {23, "32.474"}}, 23}, {{{21, "0.5"}, {23, "1"}}, 23},

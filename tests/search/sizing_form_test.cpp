@@ -146,8 +146,10 @@ TEST(SizingWizard, FieldLimitsWithTheirWarnings) {
       // No cycles give no running time, which the rating input window would refuse.
       {"cyclespinedit", "", 1e7f, "Value is out of range"},
       {"cyclespinedit", "0", 1e7f, "Value is out of range"},
-      // 100000 h at 2500 rpm are 1.5e10 cycles: a running time past the rating window's range.
-      {"cyclespinedit", "1.6e10", 1e7f, "Value is out of range"},
+      // 100000 h at 2500 rpm are 1.5e10 cycles: a longer running time follows from cycles as it does
+      // from the cycles typed in the rating input window, and a load case holds it.
+      {"cyclespinedit", "1.6e10", 1.6e10f, nullptr},
+      {"cyclespinedit", "1e38", 1e38f, nullptr},
   };
   for (const Case& c : cases) {
     Wizard z;
@@ -232,6 +234,25 @@ TEST(SizingWizard, MaterialChoiceLoadsBothGears) {
   EXPECT_EQ(d.nl_static_bending_pinion, 1e3f);
   EXPECT_EQ(d.nl_lim_bending_wheel, 3e6f);
   EXPECT_FLOAT_EQ(d.sigma_f_inf_wheel, 110.5f);
+}
+
+// A pair that had limited flank pitting allowed keeps it only where the material chosen allows it (all
+// but "Input", grey and ferritic nodular cast iron and the nitrided and nitrocarburized steels): the
+// design file holds limited pitting on no other material, and the sized design must save.
+TEST(SizingWizard, MaterialChoiceKeepsLimitedPittingOnlyWhereTheMaterialAllowsIt) {
+  const bool allowed[12] = {false, true, true, false, true, false, true, true, true, false, false, false};
+  for (int type = 0; type < 12; ++type) {
+    SCOPED_TRACE(::testing::Message() << "material type " << type);
+    Wizard z;
+    DesignData& d = *z.d;
+    d.limited_pitting[0] = d.limited_pitting[1] = 1;
+    z.w->materialtypepin->setCurrentIndex(type);
+    emit z.w->materialtypepin->activated(type);
+    for (int g = 0; g < 2; ++g) {
+      EXPECT_EQ(d.limited_pitting[g], allowed[type] ? 1 : 0);
+      EXPECT_TRUE(sn_curve_problem(d, g, true).ok()) << sn_curve_problem(d, g, true).text;
+    }
+  }
 }
 
 TEST(SizingWizard, EveryCloseStoresThePendingEntryAndDerivesTheLoad) {
