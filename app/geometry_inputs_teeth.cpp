@@ -57,8 +57,13 @@ void TMainForm::BacklasheditExit() {
   const FieldValue v = read_field(d, Backlashedit);
   if (v.changed) {
     const BacklashGeometry g = backlash_geometry(d);
-    const ld entered = v.value * static_cast<ld>(d.length_unit_factor);
     const int kind = backlashComboBox->currentIndex();
+    // A normal backlash typed in inches to six decimals at a bound is the bound.
+    const float module = d.normal_module;
+    const ld entered = kind == 0 ? ld(stored_entry(v.value, d.length_unit_factor, [module](float j) {
+                                     return per_module_ok(j, kBacklashPerModule, module);
+                                   }))
+                                 : v.value * static_cast<ld>(d.length_unit_factor);
     if (kind >= 0 && kind <= 2) d.backlash_normal = to_float(normal_backlash_of(g, BacklashKind(kind), entered));
     const float jn = d.backlash_normal;
     if (!std::isfinite(jn) || !per_module_ok(jn, kBacklashPerModule, d.normal_module)) {
@@ -88,6 +93,7 @@ void TMainForm::finthicknessComboBoxChange() { SetMain_textboxes(); }
 
 void TMainForm::nominal_thickness_exit(QLineEdit* edit, int i) {
   DesignData& d = d_;
+  const EntryGuard guard(d);
   const int j = 1 - i;
   const RackCoefficients rack[2] = {rack_coefficients(d, 0), rack_coefficients(d, 1)};
   const float old_st = d.thickness_nominal_transverse[i];
@@ -144,6 +150,8 @@ void TMainForm::nominal_thickness_exit(QLineEdit* edit, int i) {
   // The other gear's thickness follows its shift; the edited gear's finished thickness is left alone.
   d.thickness_nominal_transverse[j] = to_float(thickness_from_shift(d, d.profile_shift[j]));
   d.thickness_finished_transverse[j] = d.thickness_nominal_transverse[j];
+  // In mode 1 the module follows the shift sum.
+  guard.refuse_derived_out_of_range(d, edit, kOutOfRange);
 }
 
 void TMainForm::PinthickeditExit() {
@@ -174,7 +182,7 @@ void TMainForm::finished_thickness_exit(QLineEdit* edit, int i) {
   }
   const float sfn = d.thickness_finished_normal[i];
   const float sn = d.thickness_nominal_normal[i];
-  const bool refused = !std::isfinite(sfn) || sfn < to_float(0.85L * sn) || sfn > sn;
+  const bool refused = !std::isfinite(sfn) || !finished_thickness_ok(sfn, sn);
   if (refused) {
     refuse(d, edit);
     d.thickness_finished_normal[i] = old_sfn;
@@ -227,10 +235,12 @@ void tip_chamfer_exit(DesignData& d, QLineEdit* edit, int i) {
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   d.edit_old_value = d.tip_chamfer[i];
-  d.tip_chamfer[i] = to_float(v.value * static_cast<ld>(d.length_unit_factor));
+  const float module = d.normal_module;
+  d.tip_chamfer[i] = stored_entry(v.value, d.length_unit_factor,
+                                  [module](float c) { return per_module_ok(c, kChamferPerModule, module); });
   const float c = d.tip_chamfer[i];
   // A chamfer must reach through the thinning of the flank; none at all is always allowed.
-  const ld least = (static_cast<ld>(d.thickness_nominal_normal[i]) - d.thickness_finished_normal[i]) / 2.0L + 0.025L;
+  const ld least = least_tip_chamfer(d.thickness_nominal_normal[i], d.thickness_finished_normal[i]);
   if (c != 0.0f && (!std::isfinite(c) || c < least || !per_module_ok(c, kChamferPerModule, d.normal_module) ||
                     c > largest_tip_chamfer(d.normal_module))) {
     refuse(d, edit);
@@ -255,7 +265,9 @@ void fillet_exit(DesignData& d, QLineEdit* edit, int i) {
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   d.edit_old_value = d.root_fillet_radius[i];
-  d.root_fillet_radius[i] = to_float(v.value * static_cast<ld>(d.length_unit_factor));
+  const float module = d.normal_module;
+  d.root_fillet_radius[i] = stored_entry(v.value, d.length_unit_factor,
+                                         [module](float r) { return per_module_ok(r, kFilletPerModule, module); });
   if (!std::isfinite(d.root_fillet_radius[i]) ||
       !per_module_ok(d.root_fillet_radius[i], kFilletPerModule, d.normal_module)) {
     refuse(d, edit);
@@ -316,7 +328,9 @@ void protuberance_exit(DesignData& d, QLineEdit* edit, int i) {
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   d.edit_old_value = d.protuberance[i];
-  d.protuberance[i] = to_float(v.value * static_cast<ld>(d.length_unit_factor));
+  const float module = d.normal_module;
+  d.protuberance[i] = stored_entry(v.value, d.length_unit_factor,
+                                   [module](float p) { return per_module_ok(p, kProtuberancePerModule, module); });
   if (!std::isfinite(d.protuberance[i]) ||
       !per_module_ok(d.protuberance[i], kProtuberancePerModule, d.normal_module)) {
     refuse(d, edit);

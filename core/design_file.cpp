@@ -498,12 +498,12 @@ DesignFileResult linked_range_problem(DesignData& c, const std::string& file_nam
   const float m = c.normal_module;
   const std::string per_module = " x the normal module";
 
-  // Entered unless the geometry manager derives them: the numbers of teeth (mode 2) and the centre
-  // distance (mode 0).
+  // The numbers of teeth, entered or (mode 2) following the centre distance at the module: the main window
+  // refuses an entry that would take the ones that follow out of the range of entered ones.
   for (int g = 0; g < 2; ++g)
-    if (mode != 2 && given(&c.teeth[g]) && !teeth_ok(c.teeth[g]))
-      return refuse(&c.teeth[g], between(kFewestTeeth, kMostTeeth));
-  if ((mode == 1 || mode == 2) && given(&c.centre_distance) && !centre_distance_ok(c.centre_distance))
+    if (given(&c.teeth[g]) && !teeth_ok(c.teeth[g])) return refuse(&c.teeth[g], between(kFewestTeeth, kMostTeeth));
+  // The centre distance, entered unless the geometry manager derives it (mode 0, not overridden).
+  if ((mode != 0 || !manager_active) && given(&c.centre_distance) && !centre_distance_ok(c.centre_distance))
     return refuse(&c.centre_distance,
                   "must be greater than 0 and at most " + bound_text(kLargestCentreDistance) + " mm");
 
@@ -584,6 +584,15 @@ DesignFileResult worked_range_problem(DesignData& c, const DesignData& worked, c
     return rejected(file_name, number, kFields[number - 1].label, what);
   };
   for (int g = 0; g < 2; ++g) {
+    // With the geometry manager overridden the finished thicknesses are held as entered (input_limits.h).
+    if (c.geometry_manager_override == 1 &&
+        !held_finished_thickness_ok(c.thickness_finished_transverse[g], worked.thickness_nominal_transverse[g])) {
+      char nominal[32];
+      std::snprintf(nominal, sizeof nominal, "%.4f", double(worked.thickness_nominal_transverse[g]));
+      return refuse(&c.thickness_finished_transverse[g],
+                    std::string("must be greater than 0 and at most the nominal transverse thickness (") + nominal +
+                        " mm) with the geometry manager overridden");
+    }
     // The protuberance as the main window takes it, up to its share of the module, or as far as the
     // refresh raises it for the thinning of a flank (with the finished thicknesses entered).
     if (!(c.protuberance[g] <= largest_protuberance(worked, g)))
@@ -847,6 +856,14 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
       return rejected(file_name, number, kFields[number - 1].label,
                       "gives a normal module of " + bound_text(worked->normal_module) +
                           " mm with these numbers of teeth, which " + between(kSmallestModule, kLargestModule, " mm"));
+    }
+    if (!check.ok() && (check.field == field_number_of(c, &c.teeth[0]) || check.field == field_number_of(c, &c.teeth[1])) &&
+        c.geometry_manager_override != 1 && c.geometry_manager_mode == 2) {
+      // The numbers of teeth follow the centre distance at the module.
+      const int g = check.field == field_number_of(c, &c.teeth[0]) ? 0 : 1;
+      return rejected(file_name, check.field, kFields[check.field - 1].label,
+                      "follows the centre distance at this normal module: it gives " +
+                          std::to_string(worked->teeth[g]) + " teeth, which " + between(kFewestTeeth, kMostTeeth));
     }
     if (check.ok())
       if (const DesignFileResult r = worked_range_problem(c, *worked, file_name); !r.ok()) return r;

@@ -341,7 +341,9 @@ RackTipFit rack_tip_fit(const DesignData& d, int i) {
           float(std::max(held, 0.0L))};
 }
 
-bool protuberance_within_window_range(const DesignData& d, float p) { return p <= float(0.1L * d.normal_module); }
+bool protuberance_within_window_range(const DesignData& d, float p) {
+  return p <= module_share(kProtuberancePerModule, d.normal_module);
+}
 
 bool check_fillet_for_rack(DesignData& d, int i) {
   const RackTipFit fit = rack_tip_fit(d, i);

@@ -94,6 +94,9 @@ inline constexpr bool module_ok(float m) { return m >= kSmallestModule && m <= k
 // With the module and the centre distance fixed (the numbers of teeth follow), a centre distance is
 // taken only while the module it would need for the current numbers of teeth stays at most this.
 inline constexpr float kLargestModuleOfFixedCentre = 20.0f;
+// With the centre distance fixed, a number of teeth is taken only while the centre distance leaves it a
+// module of at least this (mm).
+inline constexpr long double kSmallestModuleOfFixedCentreTeeth = 0.48L;
 // The normal pressure angle (degrees).
 inline constexpr float kSmallestPressureAngle = 10.0f;
 inline constexpr float kLargestPressureAngle = 30.0f;
@@ -189,6 +192,23 @@ inline constexpr long double kProtuberanceOverThinning = 0.0001L;
 // A finished tooth thickness typed, or worked out from a finished measurement, lies between this share
 // of the nominal thickness and the nominal thickness.
 inline constexpr long double kSmallestFinishedThicknessShare = 0.85L;
+inline constexpr bool finished_thickness_ok(float finished, float nominal) {
+  return finished >= float(kSmallestFinishedThicknessShare * nominal) && finished <= nominal;
+}
+// With the geometry manager overridden the finished thicknesses are held as entered, or as the teeth were
+// thinned for the backlash before (which may thin a thin tooth below the share above): the design file
+// holds them above zero and not above the nominal thickness, within the rounding of their conversion
+// between normal and transverse thickness (a share of the nominal one).
+inline constexpr long double kHeldFinishedThicknessRounding = 1e-6L;
+inline constexpr bool held_finished_thickness_ok(float finished, float nominal) {
+  return finished > 0.0f && finished <= (1.0L + kHeldFinishedThicknessRounding) * nominal;
+}
+// A tip chamfer typed in the main window (other than none) reaches at least this far (mm) past half the
+// thinning of its tooth (nominal less finished normal thickness), so that it cuts the finished flank.
+inline constexpr long double kTipChamferPastThinning = 0.025L;
+inline constexpr long double least_tip_chamfer(float nominal_normal, float finished_normal) {
+  return (static_cast<long double>(nominal_normal) - finished_normal) / 2.0L + kTipChamferPastThinning;
+}
 // The rack dedendum coefficient (h_f / m_n + x) the main window takes at most.
 inline constexpr float kLargestRackDedendum = 3.0f;
 

@@ -342,9 +342,7 @@ void Tmetrologyform::finished_exit(int i, bool span) {
     // (the balls cannot reach the flanks) is refused with them. The backlash it gives stays within the
     // backlash entry's range where it is the entered backlash (as a finished thickness typed in the main
     // window), and must leave a design that can be saved.
-    const ld finished = d_.thickness_finished_normal[i];
-    const ld nominal = d_.thickness_nominal_normal[i];
-    const bool in_range = kSmallestFinishedThicknessShare * nominal <= finished && finished <= nominal;
+    const bool in_range = finished_thickness_ok(d_.thickness_finished_normal[i], d_.thickness_nominal_normal[i]);
     bool backlash_ok = true;
     std::string unsavable;
     if (in_range) {

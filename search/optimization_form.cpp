@@ -677,9 +677,10 @@ void Toptimizationform::module_exit(bool max) {
     if (!max) {
       const float old_min = d_.search_module_min;
       d_.search_module_min = v;
-      if (v < 0.5f) {
-        d_.search_module_min = 0.5f;
-        warn_two(d_, "Minimum value of module is 0.5 mm", "Value of module has been adjusted");
+      if (v < kSmallestModule) {
+        d_.search_module_min = kSmallestModule;
+        warn_two(d_, format_line("Minimum value of module is %g mm", double(kSmallestModule)),
+                 "Value of module has been adjusted");
         edit->setFocus(Qt::OtherFocusReason);
       }
       // A minimum above the maximum leaves the search no modules to step through and the plot no designs:

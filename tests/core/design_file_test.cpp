@@ -252,6 +252,14 @@ TEST(DesignFile, EveryStoredInputTravelsInItsOwnFieldAndRoundTrips) {
   p.profile_shift[0] = 0.5f;
   p.profile_shift[1] = -0.25f;
   p.constraints_use_defaults = 1;
+  {
+    // Overridden, the design holds its finished thicknesses as entered: those the pair was given.
+    auto q = std::make_unique<DesignData>(p);
+    q->geometry_manager_mode = 0;
+    calc_gear_geometry(*q);
+    std::copy(std::begin(q->thickness_finished_transverse), std::end(q->thickness_finished_transverse),
+              std::begin(p.thickness_finished_transverse));
+  }
   p.geometry_manager_mode = 2;
   p.geometry_manager_override = 1;
   p.load_case_count = 2;
@@ -285,11 +293,13 @@ TEST(DesignFile, SaveAndOpenMoveNoValueOfARefreshedDesign) {
                        std::to_string(helix) + " chamfer " + std::to_string(chamfer));
           auto d = std::make_unique<DesignData>(shipped_design());
           d->geometry_manager_mode = mode;
-          d->geometry_manager_override = overridden;
           d->helix_angle = helix;
           d->centre_distance = 70.3f;
           d->tip_chamfer[0] = d->tip_chamfer[1] = chamfer;
           d->edge_chamfer[1] = chamfer;
+          // Overridden, the finished thicknesses are held as the pair had them before.
+          if (overridden) work_out_opened_design(*d);
+          d->geometry_manager_override = overridden;
           std::string saved;
           for (int cycle = 0; cycle < 4; ++cycle) {
             work_out_opened_design(*d);  // the refresh after opening
@@ -573,10 +583,18 @@ TEST(DesignFile, ValuesTheWindowsRefuseAreRefusedOnOpening) {
       {{{15, "5"}}, 15},             {{{15, "1e30"}}, 15},              {{{15, "2.5"}}, 0},
       {{{16, "-2.6"}}, 16},          {{{16, "-2.5"}}, 0},
       {{{16, "5"}, {110, "2"}}, 0},  // the wheel's shift follows the centre distance in mode 2
-      {{{16, "5"}, {110, "2"}, {111, "1"}}, 16},  // ... but not with the manager overridden
-      {{{17, "-1"}}, 17},            {{{17, "-1"}, {111, "1"}}, 0},     // backlash: entered / derived
-      {{{17, "0.3375"}}, 0},         {{{17, "0.3376"}}, 17},            {{{17, "1"}}, 17},  // 0.15 m_n
-      {{{17, "1"}, {111, "1"}}, 0},
+      {{{16, "5"}, {110, "2"}, {111, "1"}, {120, "3.8"}, {121, "3.535155"}}, 16},  // ... but not overridden
+      {{{17, "-1"}}, 17},            {{{17, "-1"}, {111, "1"}, {120, "3.8"}, {121, "3.535155"}}, 0},  // backlash:
+      {{{17, "0.3375"}}, 0},         {{{17, "0.3376"}}, 17},            {{{17, "1"}}, 17},  // entered / derived
+      {{{17, "1"}, {111, "1"}, {120, "3.8"}, {121, "3.535155"}}, 0},
+      // Overridden, the finished thicknesses are entered: above 0 and at most the nominal ones (4.461625
+      // and 3.535155 mm transverse), and the centre distance too (at most 5000 mm).
+      {{{111, "1"}, {120, "0"}, {121, "3.535155"}}, 120},      {{{111, "1"}, {120, "4.4617"}, {121, "3.5"}}, 120},
+      {{{111, "1"}, {120, "4.461625"}, {121, "0.01"}}, 0},      {{{111, "1"}, {120, "4"}, {121, "-1"}}, 121},
+      {{{111, "1"}, {120, "4"}, {121, "nan"}}, 121},            {{{120, "nan"}}, 0},  // (the manager derives them)
+      {{{111, "1"}, {120, "4"}, {121, "3.5"}, {5, "5000.1"}}, 5},
+      // Mode 2: the numbers of teeth follow the centre distance at the module, 6 to 999 as entered ones.
+      {{{110, "2"}, {2, "25.4"}}, 13},
       // The tip chamfer angle where the pinion has a tip chamfer: not below the pressure angle at its
       // outside diameter, 32.4746 degrees (acos of 54.136 / 64.170 mm).
       {{{21, "0.5"}, {23, "32.475"}}, 0}, {{{21, "0.5"}, {23, "32.474"}}, 23}, {{{21, "0.5"}, {23, "1"}}, 23},
