@@ -172,8 +172,13 @@ void TMainForm::finished_thickness_exit(QLineEdit* edit, int i) {
   if (!v.changed) return;
 
   const ld cb = cos_beta(d);
-  const ld entered = v.value * static_cast<ld>(d.length_unit_factor);
-  if (finthicknessComboBox->currentIndex() == 1) {
+  // A bound typed in inches to six decimals is the bound.
+  const bool transverse = finthicknessComboBox->currentIndex() == 1;
+  const float sn_now = d.thickness_nominal_normal[i];
+  const ld entered = stored_entry(v.value, d.length_unit_factor, [&](float s) {
+    return finished_thickness_ok(transverse ? to_float(s * cb) : s, sn_now);
+  });
+  if (transverse) {
     d.thickness_finished_transverse[i] = to_float(entered);
     d.thickness_finished_normal[i] = to_float(d.thickness_finished_transverse[i] * cb);
   } else {

@@ -857,6 +857,12 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
                       "gives a normal module of " + bound_text(worked->normal_module) +
                           " mm with these numbers of teeth, which " + between(kSmallestModule, kLargestModule, " mm"));
     }
+    if (c.geometry_manager_override != 1 && c.geometry_manager_mode == 2 && !teeth_fill_centre_distance(*worked)) {
+      // The numbers of teeth follow the centre distance at the module: none mesh there.
+      const int number = field_number_of(c, &c.centre_distance);
+      return rejected(file_name, number, kFields[number - 1].label,
+                      "gives no numbers of teeth that mesh at it with this normal module");
+    }
     if (!check.ok() && (check.field == field_number_of(c, &c.teeth[0]) || check.field == field_number_of(c, &c.teeth[1])) &&
         c.geometry_manager_override != 1 && c.geometry_manager_mode == 2) {
       // The numbers of teeth follow the centre distance at the module.

@@ -1,5 +1,6 @@
 #include "design_refresh.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -69,7 +70,14 @@ std::string derived_value_problem(const DesignData& d) {
   if (mode == 1) return module_ok(copy->normal_module) ? std::string() : module_range_line(d, copy->normal_module);
   for (int g = 0; g < 2; ++g)
     if (!teeth_ok(copy->teeth[g])) return teeth_range_line(g, copy->teeth[g]);
+  if (!teeth_fill_centre_distance(*copy)) return "No numbers of teeth mesh at the centre distance with this module";
   return {};
+}
+
+bool teeth_fill_centre_distance(const DesignData& d) {
+  constexpr ld kShiftSumRounding = 1e-4L;  // of the centre distance
+  const ld a = d.centre_distance;
+  return std::fabs(a - ld(d.centre_distance_from_shifts)) <= kShiftSumRounding * a;
 }
 
 }  // namespace morvell

@@ -28,6 +28,12 @@ void refresh_design(DesignData& d, const GeometryWarningShow& show = {});
 // refused because of it. Works on a copy: d stays as it is.
 std::string derived_value_problem(const DesignData& d);
 
+// In mode 2, whether the numbers of teeth of a design worked out follow its centre distance: the shift sum
+// they were given fills it (their zero-backlash centre distance is it, within the rounding of the shift
+// sum). Where no numbers of teeth mesh at the centre distance with the module, the pass keeps the teeth it
+// had, which do not.
+bool teeth_fill_centre_distance(const DesignData& d);
+
 // The lines that name a module (as a diametral pitch in English units) and a number of teeth of gear
 // `gear` (0 pinion, 1 wheel) out of their ranges: "The module would be 0.4185 mm (0.5 to 25.4 mm)".
 std::string module_range_line(const DesignData& d, float module);

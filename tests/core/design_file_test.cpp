@@ -837,10 +837,11 @@ TEST(DesignFile, EveryRefreshedDesignSavesIntoAFileThatOpensOrIsRefused) {
        }, 0},
       {"tiny face width", [](DesignData& d) { d.face_width[0] = 3e-7f; }, 0},
       {"tiny edge chamfer", [](DesignData& d) { d.edge_chamfer[1] = 1.234567e-5f; }, 0},
+      // (No numbers of teeth mesh there: the main window refuses such a centre distance, naming it.)
       {"fixed module and a centre distance the teeth cannot mesh at", [](DesignData& d) {
          d.geometry_manager_mode = 2;
          d.centre_distance = 20.0f;
-       }, 0},
+       }, 5},
       {"S-N stress beyond float range", [&](DesignData& d) { d.sigma_h_static_pinion = infinity; }, 59},
       {"load-case speed beyond float range", [&](DesignData& d) { d.load_case_table[0].speed = infinity; }, 130},
       {"load-case torque not a number", [](DesignData& d) { d.load_case_table[0].torque = nan_f(); }, 131},
