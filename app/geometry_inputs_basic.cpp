@@ -57,7 +57,12 @@ void TMainForm::ModuleeditExit() {
     }
     d.normal_module = to_float(m);
     if (d.normal_module < kSmallestModule) {
-      warn_field(d, Moduleedit, format_line("Minimum value of module is %g mm", double(kSmallestModule)),
+      // In English units the bound is told as the diametral pitch typed too.
+      warn_field(d, Moduleedit,
+                 format_line("Minimum value of module is %g mm", double(kSmallestModule)) +
+                     (d.unit_system == 2 ? format_line(" (diametral pitch %.4g)",
+                                                       double(ld(d.length_unit_factor) / kSmallestModule))
+                                         : std::string()),
                  "Value of module has been adjusted");
       d.normal_module = kSmallestModule;
     }
@@ -192,7 +197,11 @@ void face_width_exit(DesignData& d, QLineEdit* edit, int i) {
     d.face_width[i] = kSmallestFaceWidth;
   }
   if (d.face_width[i] > kLargestFaceWidth) {
-    warn_field(d, edit, format_line("Face width must be less than %g mm", double(kLargestFaceWidth)),
+    warn_field(d, edit,
+               format_line("Face width must be less than %g mm", double(kLargestFaceWidth)) +
+                   (d.unit_system == 2
+                        ? format_line(" (%.4f inch)", double(ld(kLargestFaceWidth) / d.length_unit_factor))
+                        : std::string()),
                "Value of face width has been adjusted");
     d.face_width[i] = kLargestFaceWidth;
   }

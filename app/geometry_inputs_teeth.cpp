@@ -58,13 +58,14 @@ void TMainForm::BacklasheditExit() {
   if (v.changed) {
     const BacklashGeometry g = backlash_geometry(d);
     const int kind = backlashComboBox->currentIndex();
-    // A normal backlash typed in inches to six decimals at a bound is the bound.
+    // A backlash typed in inches to six decimals at a bound of the normal backlash is the bound.
     const float module = d.normal_module;
-    const ld entered = kind == 0 ? ld(stored_entry(v.value, d.length_unit_factor, [module](float j) {
-                                     return per_module_ok(j, kBacklashPerModule, module);
-                                   }))
-                                 : v.value * static_cast<ld>(d.length_unit_factor);
-    if (kind >= 0 && kind <= 2) d.backlash_normal = to_float(normal_backlash_of(g, BacklashKind(kind), entered));
+    if (kind >= 0 && kind <= 2) {
+      const ld entered = stored_entry(v.value, d.length_unit_factor, [&](float j) {
+        return per_module_ok(to_float(normal_backlash_of(g, BacklashKind(kind), j)), kBacklashPerModule, module);
+      });
+      d.backlash_normal = to_float(normal_backlash_of(g, BacklashKind(kind), entered));
+    }
     const float jn = d.backlash_normal;
     if (!std::isfinite(jn) || !per_module_ok(jn, kBacklashPerModule, d.normal_module)) {
       refuse(d, Backlashedit);

@@ -629,16 +629,16 @@ void Toptimizationform::range_exit(QLineEdit* edit) {
     *r.member = v;
     const float other = *r.other;
     bool refused = false;
-    if (edit == minalphaedit) refused = v < 10 || v >= other;
-    else if (edit == maxalphaedit) refused = v > 30 || v <= other;
+    if (edit == minalphaedit) refused = v < kSmallestPressureAngle || v >= other;
+    else if (edit == maxalphaedit) refused = v > kLargestPressureAngle || v <= other;
     else if (edit == minbetaedit) refused = v < 0 || v >= other;
-    else if (edit == maxbetaedit) refused = v >= 45 || v < other || (v == other && other != 0);
+    else if (edit == maxbetaedit) refused = v >= kHelixAngleBound || v < other || (v == other && other != 0);
     else if (edit == minacredit) refused = v < 0 || v >= other;
     else if (edit == maxacredit) refused = v > 10 || v <= other;
     else if (edit == mincredit) refused = v < 1.0f || v >= other;
     else if (edit == maxcredit) refused = v > 10 || v <= other;
-    else if (edit == minsigmaXedit) refused = v < -1.0f || v >= other;
-    else if (edit == maxsigmaXedit) refused = v > 1.5f || v <= other;
+    else if (edit == minsigmaXedit) refused = v < kSmallestShift || v >= other;
+    else if (edit == maxsigmaXedit) refused = v > kLargestShift || v <= other;
     else if (edit == minuedit) refused = v <= 1.0f || v >= other;
     else if (edit == maxuedit) refused = v > 10 || v <= other;
     if (refused) {

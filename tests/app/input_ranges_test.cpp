@@ -134,19 +134,22 @@ Value teeth_of(int g) {
           [g](DesignData& d, double x) { d.teeth[g] = int32_t(x); }};
 }
 
-// How a field shows its stored value: as it is, as a length (mm or inch), or (the module) as the
-// diametral pitch 25.4 / m_n in English units.
-enum class Shown { as_is, length, module };
+// How a field shows its stored value: as it is, as a length (mm or inch), (the module) as the diametral
+// pitch 25.4 / m_n in English units, or (a normal backlash) as the transverse backlash along the line of
+// action, j_n / cos(beta_b).
+enum class Shown { as_is, length, module, transverse };
 
+double cos_beta_b(const DesignData& d) { return std::cos(d.base_helix_angle * M_PI / 180); }
 double to_shown(Shown s, const DesignData& d, double stored) {
   if (s == Shown::as_is) return stored;
-  if (s == Shown::module && d.unit_system == 2) return 25.4 / stored;
-  return s == Shown::length ? stored / d.length_unit_factor : stored;
+  if (s == Shown::module) return d.unit_system == 2 ? 25.4 / stored : stored;
+  if (s == Shown::transverse) stored /= cos_beta_b(d);
+  return stored / d.length_unit_factor;
 }
 double from_shown(Shown s, const DesignData& d, double shown) {
   if (s == Shown::as_is) return shown;
-  if (s == Shown::module && d.unit_system == 2) return 25.4 / shown;
-  return s == Shown::length ? shown * d.length_unit_factor : shown;
+  if (s == Shown::module) return d.unit_system == 2 ? 25.4 / shown : shown;
+  return shown * d.length_unit_factor * (s == Shown::transverse ? cos_beta_b(d) : 1.0);
 }
 
 enum class Side { lowest, lowest_above, highest };  // the bound included, or (lowest_above) excluded
@@ -170,6 +173,7 @@ struct Bound {
   std::function<void(DesignData&)> prepare = nullptr;      // the design before its window opens
   std::function<void(DesignData&, double)> to_file = nullptr;  // the file's value of a held value
   double held_rounding = 0;     // a held value worked out again from what it gives (mm)
+  std::function<void(TMainForm&)> choose = nullptr;  // what is chosen in the window before the entry
 };
 
 QString typed_text(double v) {
@@ -212,9 +216,10 @@ struct Sessions {
 
 void check_bound(Sessions& sessions, const Bound& b, int mode, int units, bool inside) {
   std::unique_ptr<Session> own;
-  if (b.prepare) own = std::make_unique<Session>(mode, units, b.prepare);
+  if (b.prepare || b.choose) own = std::make_unique<Session>(mode, units, b.prepare);
   Session& s = own ? *own : sessions.at(mode, units);
   DesignData& d = *s.d;
+  if (b.choose) b.choose(*s.w);
   const double edge = b.bound(d);
   const double out = b.side == Side::highest ? 1 : -1;
   // Past the bound by the step, which is at least one unit of the sixth decimal of the shown unit.
@@ -343,6 +348,12 @@ TEST(InputRanges, WhatTheWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses) 
       {"backlash, largest", {0, 1, 2}, kBothUnits, 17, &T::Backlashedit, scalar(&DesignData::backlash_normal),
        [](const DesignData& d) { return 0.15 * module(d); }, Side::highest, Shown::length, 0.001, false,
        Outside::refused, "", 0, nullptr, nullptr, 1e-4},
+      {"transverse backlash, largest", {1}, kBothUnits, 17, &T::Backlashedit, scalar(&DesignData::backlash_normal),
+       [](const DesignData& d) { return 0.15 * module(d); }, Side::highest, Shown::transverse, 0.001, false,
+       Outside::refused, "", 0, nullptr, nullptr, 1e-4, [](TMainForm& w) {
+         w.backlashComboBox->setCurrentIndex(1);
+         emit w.backlashComboBox->activated(1);
+       }},
       // Tip chamfer: at most 0.25 m_n. (Its least, half the thinning and 0.025 mm, is the main window's
       // alone: the chamfer window takes any chamfer from 0.)
       {"tip chamfer, largest", {0, 1}, kBothUnits, 21, &T::pinchamedit, of_gear(&DesignData::tip_chamfer, 0),
