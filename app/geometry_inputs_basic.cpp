@@ -291,6 +291,7 @@ namespace {
 // The number is checked while it is still a fraction, so a number far outside the range never becomes
 // a count. `centre_fixed` and `ratio_fixed` are the states of the centre-distance and ratio boxes.
 void teeth_exit(DesignData& d, QLineEdit* edit, int i, bool centre_fixed, bool ratio_fixed) {
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   const int32_t previous = d.teeth[i];
@@ -351,7 +352,10 @@ void teeth_exit(DesignData& d, QLineEdit* edit, int i, bool centre_fixed, bool r
     d.teeth[other] = other_before;
     update_after_teeth(d, i);
     update_after_teeth(d, other);
+    return;
   }
+  // In mode 0 the centre distance follows the numbers of teeth.
+  guard.refuse_derived_out_of_range(d, edit, kTeethOutOfRange);
 }
 
 }  // namespace

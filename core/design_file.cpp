@@ -493,8 +493,6 @@ DesignFileResult linked_range_problem(DesignData& c, const std::string& file_nam
     return rejected(file_name, number, kFields[number - 1].label, what);
   };
   auto given = [&](const void* value) { return read_through(field_number_of(c, value)); };
-  const bool manager_active = c.geometry_manager_override != 1;
-  const int32_t mode = manager_active ? c.geometry_manager_mode : 0;
   const float m = c.normal_module;
   const std::string per_module = " x the normal module";
 
@@ -502,8 +500,10 @@ DesignFileResult linked_range_problem(DesignData& c, const std::string& file_nam
   // refuses an entry that would take the ones that follow out of the range of entered ones.
   for (int g = 0; g < 2; ++g)
     if (given(&c.teeth[g]) && !teeth_ok(c.teeth[g])) return refuse(&c.teeth[g], between(kFewestTeeth, kMostTeeth));
-  // The centre distance, entered unless the geometry manager derives it (mode 0, not overridden).
-  if ((mode != 0 || !manager_active) && given(&c.centre_distance) && !centre_distance_ok(c.centre_distance))
+  // The centre distance, entered or (mode 0) following the module and the numbers of teeth: the main window
+  // refuses an entry that would take the one that follows out of the range of an entered one, which it
+  // becomes when the mode changes.
+  if (given(&c.centre_distance) && !centre_distance_ok(c.centre_distance))
     return refuse(&c.centre_distance,
                   "must be greater than 0 and at most " + bound_text(kLargestCentreDistance) + " mm");
 

@@ -56,9 +56,18 @@ std::string teeth_range_line(int gear, int32_t teeth) {
   return line;
 }
 
+std::string centre_distance_range_line(const DesignData& d, float centre_distance) {
+  char line[96];
+  const double unit = d.length_unit_factor > 0 ? double(d.length_unit_factor) : 1.0;
+  const char* name = d.unit_system == 2 ? "inch" : "mm";
+  std::snprintf(line, sizeof line, "The centre distance would be %.6g %s (at most %.6g %s)",
+                double(centre_distance) / unit, name, double(kLargestCentreDistance) / unit, name);
+  return line;
+}
+
 std::string derived_value_problem(const DesignData& d) {
   const int32_t mode = d.geometry_manager_mode;
-  if (d.geometry_manager_override == 1 || (mode != 1 && mode != 2)) return {};
+  if (d.geometry_manager_override == 1 || mode < 0 || mode > 2) return {};
   // The first geometry pass of a refresh derives it.
   auto copy = std::make_unique<DesignData>(d);
   {
@@ -67,6 +76,9 @@ std::string derived_value_problem(const DesignData& d) {
     copy->second_geometry_pass = 0;
     calc_gear_geometry_without_inspection(*copy);
   }
+  if (mode == 0)
+    return centre_distance_ok(copy->centre_distance) ? std::string()
+                                                     : centre_distance_range_line(d, copy->centre_distance);
   if (mode == 1) return module_ok(copy->normal_module) ? std::string() : module_range_line(d, copy->normal_module);
   for (int g = 0; g < 2; ++g)
     if (!teeth_ok(copy->teeth[g])) return teeth_range_line(g, copy->teeth[g]);

@@ -21,9 +21,11 @@ namespace morvell {
 void refresh_design(DesignData& d, const GeometryWarningShow& show = {});
 
 // What the geometry manager derives from the values of the design, as the refresh derives it next, judged
-// by the range the main window takes it in (input_limits.h): in mode 1 the module that the centre distance
-// gives the numbers of teeth, in mode 2 the numbers of teeth that the centre distance gives at the module.
-// Empty where it lies within that range or nothing is derived (mode 0, the geometry manager overridden);
+// by the range the main window takes it in (input_limits.h), which it keeps once the mode changes and it
+// is entered: in mode 0 the centre distance that the module and the numbers of teeth give, in mode 1 the
+// module that the centre distance gives the numbers of teeth, in mode 2 the numbers of teeth that the
+// centre distance gives at the module (which must mesh there). Empty where it lies within that range or
+// nothing is derived (the geometry manager overridden);
 // else a line that names the value and its range in the design's units, for the message of an entry
 // refused because of it. Works on a copy: d stays as it is.
 std::string derived_value_problem(const DesignData& d);
@@ -34,9 +36,10 @@ std::string derived_value_problem(const DesignData& d);
 // had, which do not.
 bool teeth_fill_centre_distance(const DesignData& d);
 
-// The lines that name a module (as a diametral pitch in English units) and a number of teeth of gear
-// `gear` (0 pinion, 1 wheel) out of their ranges: "The module would be 0.4185 mm (0.5 to 25.4 mm)".
+// The lines that name a module (as a diametral pitch in English units), a centre distance and a number of
+// teeth of gear `gear` (0 pinion, 1 wheel) out of their ranges: "The module would be 0.4185 mm (0.5 to 25.4 mm)".
 std::string module_range_line(const DesignData& d, float module);
+std::string centre_distance_range_line(const DesignData& d, float centre_distance);
 std::string teeth_range_line(int gear, int32_t teeth);
 
 }  // namespace morvell

@@ -15,7 +15,8 @@
 // centre distance, its nominal thickness), not from the program's range table.
 //
 // A second property enters seeded random values into the fields whose entry moves what the geometry
-// manager derives (the module in mode 1, the numbers of teeth in mode 2), near the ends of its range:
+// manager derives (the centre distance in mode 0, the module in mode 1, the numbers of teeth in mode 2),
+// near the ends of its range (MORVELL_INPUT_RANGES_CASES sets the number of seeded designs):
 // whatever the window takes saves and opens again, and what it refuses leaves the design as it was with a
 // warning that names the derived value.
 #include <gtest/gtest.h>
@@ -404,6 +405,7 @@ int derived_cases() {
 
 // The value the geometry manager derives, within the range the window takes it in.
 bool derived_in_range(const DesignData& d) {
+  if (d.geometry_manager_mode == 0) return d.centre_distance > 0 && d.centre_distance <= 5000;
   if (d.geometry_manager_mode == 1) return d.normal_module >= 0.5f && d.normal_module <= 25.4f;
   return d.teeth[0] >= 6 && d.teeth[0] <= 999 && d.teeth[1] >= 6 && d.teeth[1] <= 999;
 }
@@ -416,24 +418,29 @@ std::string saved_text(const DesignData& d) {
 
 }  // namespace
 
-TEST(InputRanges, AnEntryThatWouldTakeTheDerivedModuleOrTeethOutOfRangeIsRefusedAndWhatIsTakenSaves) {
+TEST(InputRanges, AnEntryThatWouldTakeADerivedValueOutOfRangeIsRefusedAndWhatIsTakenSaves) {
   Sessions sessions;
   const int cases = derived_cases();
+  int refusals = 0;
   for (int k = 0; k < cases; ++k) {
     const unsigned seed = 4700 + unsigned(k);
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-    const int mode = 1 + int(rng() % 2);
+    const int mode = int(rng() % 3);
     const int units = 1 + int(rng() % 2);
     Session& s = sessions.at(mode, units);
     DesignData& d = *s.d;
     const bool near_least = rng() % 2 == 0;
     auto type_length = [&](QLineEdit* e, double mm) { s.enter(e, typed_text(mm / d.length_unit_factor)); };
-    // Start near an end of the derived value's range: in mode 1 a centre distance whose module lies near
-    // 0.5 or 25.4 mm; in mode 2 a small module with a centre distance near a 999-tooth wheel, or a large
-    // module near a 6-tooth pinion.
-    if (mode == 1) {
+    // Start near an end of the derived value's range: in mode 0 teeth and a module whose centre distance
+    // lies near 5000 mm; in mode 1 a centre distance whose module lies near 0.5 or 25.4 mm; in mode 2 a
+    // small module with a centre distance near a 999-tooth wheel, or a large module near a 6-tooth pinion.
+    if (mode == 0) {
+      s.enter(s.w->Z1edit, QString::number(int(uniform(130, 150))));
+      const double per_module = double(d.centre_distance_from_shifts) / d.normal_module;
+      s.enter(s.w->Moduleedit, typed_text(to_shown(Shown::module, d, uniform(4600, 4990) / per_module)));
+    } else if (mode == 1) {
       type_length(s.w->Centredistedit, centre_for_module(d, near_least ? uniform(0.5, 0.56) : uniform(23.5, 25.4)));
     } else {
       s.enter(s.w->Moduleedit, typed_text(to_shown(Shown::module, d, near_least ? 6.0 : 0.5)));
@@ -446,7 +453,7 @@ TEST(InputRanges, AnEntryThatWouldTakeTheDerivedModuleOrTeethOutOfRangeIsRefused
     ASSERT_TRUE(derived_in_range(d)) << "module " << d.normal_module << ", teeth " << d.teeth[0] << "/" << d.teeth[1];
     for (int step = 0; step < 5; ++step) {
       const std::string before = saved_text(d);
-      const int field = int(rng() % 5);
+      const int field = int(rng() % 6);
       QLineEdit* edit = nullptr;
       QString text;
       switch (field) {
@@ -470,9 +477,15 @@ TEST(InputRanges, AnEntryThatWouldTakeTheDerivedModuleOrTeethOutOfRangeIsRefused
             text = typed_text(to_shown(Shown::module, d, d.normal_module * uniform(0.8, 1.25)));
           }
           break;
+        case 4:
+          edit = mode == 2 ? s.w->Moduleedit : s.w->Z1edit;
+          text = mode == 2 ? typed_text(to_shown(Shown::module, d, d.normal_module * uniform(0.9, 1.1)))
+                           : QString::number(int(d.teeth[0] * uniform(0.9, 1.15)));
+          break;
         default:
-          edit = s.w->Centredistedit;
-          text = typed_text(d.centre_distance * uniform(0.9, 1.1) / d.length_unit_factor);
+          edit = mode == 0 ? s.w->Moduleedit : s.w->Centredistedit;
+          text = mode == 0 ? typed_text(to_shown(Shown::module, d, d.normal_module * uniform(0.9, 1.1)))
+                           : typed_text(d.centre_distance * uniform(0.9, 1.1) / d.length_unit_factor);
           break;
       }
       if (!edit->isEnabled()) continue;
@@ -483,9 +496,11 @@ TEST(InputRanges, AnEntryThatWouldTakeTheDerivedModuleOrTeethOutOfRangeIsRefused
       const QString warnings = s.scripted.warnings().join("|");
       const bool refused_for_derived =
           warnings.contains("The module would be") || warnings.contains("The diametral pitch would be") ||
-          warnings.contains("teeth (6 to 999)") || warnings.contains("No numbers of teeth mesh");
+          warnings.contains("teeth (6 to 999)") || warnings.contains("No numbers of teeth mesh") ||
+          warnings.contains("The centre distance would be");
       // Refused whole: the design as it was before the entry (a centre distance refused becomes the
       // zero-backlash one of the pair, which it was within the rounding of the shift sum).
+      if (refused_for_derived) ++refusals;
       if (refused_for_derived && edit != s.w->Centredistedit) {
         EXPECT_EQ(saved_text(d), before) << warnings.toStdString();
       }
@@ -499,4 +514,6 @@ TEST(InputRanges, AnEntryThatWouldTakeTheDerivedModuleOrTeethOutOfRangeIsRefused
       EXPECT_EQ(r.note, "");
     }
   }
+  // The entries near the ends of the ranges do reach past them.
+  EXPECT_GT(refusals, 0);
 }

@@ -595,6 +595,9 @@ TEST(DesignFile, ValuesTheWindowsRefuseAreRefusedOnOpening) {
       {{{111, "1"}, {120, "4"}, {121, "3.5"}, {5, "5000.1"}}, 5},
       // Mode 2: the numbers of teeth follow the centre distance at the module, 6 to 999 as entered ones.
       {{{110, "2"}, {2, "25.4"}}, 13},
+      // Mode 0: the centre distance follows the module and teeth, at most 5000 mm as an entered one.
+      {{{110, "0"}, {5, "5000.1"}}, 5},  {{{110, "0"}, {2, "25.4"}, {13, "999"}, {14, "999"}}, 5},
+      {{{110, "0"}, {2, "25.4"}, {13, "140"}, {14, "190"}}, 0},
       // The tip chamfer angle where the pinion has a tip chamfer: not below the pressure angle at its
       // outside diameter, 32.4746 degrees (acos of 54.136 / 64.170 mm).
       {{{21, "0.5"}, {23, "32.475"}}, 0}, {{{21, "0.5"}, {23, "32.474"}}, 23}, {{{21, "0.5"}, {23, "1"}}, 23},
