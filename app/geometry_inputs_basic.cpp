@@ -35,9 +35,6 @@ constexpr const char* kTeethAdjusted = "Value has been adjusted";
 constexpr const char* kCentreMin = "Minimum value of centre distance has been exceeded";
 constexpr const char* kCentreMax = "Maximum value of centre distance has been exceeded";
 
-// 1 / 0.48: the fixed centre distance must leave a module of at least 0.48 mm for a number of teeth.
-constexpr ld kTeethPerModuleLimit = 25.0L / 12.0L;
-
 }  // namespace
 
 void TMainForm::finish_exit() { finish_field_exit(d_, [this] { SetMain_textboxes(); }); }
@@ -48,6 +45,7 @@ void TMainForm::finish_exit() { finish_field_exit(d_, [this] { SetMain_textboxes
 
 void TMainForm::ModuleeditExit() {
   DesignData& d = d_;
+  const EntryGuard guard(d);
   const float m_old = d.normal_module;
   d.edit_old_value = m_old;
   const FieldValue v = read_field(d, Moduleedit);
@@ -59,7 +57,12 @@ void TMainForm::ModuleeditExit() {
     }
     d.normal_module = to_float(m);
     if (d.normal_module < kSmallestModule) {
-      warn_field(d, Moduleedit, format_line("Minimum value of module is %g mm", double(kSmallestModule)),
+      // In English units the bound is told as the diametral pitch typed too.
+      warn_field(d, Moduleedit,
+                 format_line("Minimum value of module is %g mm", double(kSmallestModule)) +
+                     (d.unit_system == 2 ? format_line(" (diametral pitch %.4g)",
+                                                       double(ld(d.length_unit_factor) / kSmallestModule))
+                                         : std::string()),
                  "Value of module has been adjusted");
       d.normal_module = kSmallestModule;
     }
@@ -92,12 +95,15 @@ void TMainForm::ModuleeditExit() {
       update_nominal_thickness(d, i);
       if (d.default_ball_diameter == 1) d.ball_diameter[i] = to_float(1.8L * d.normal_module);
     }
+    // In mode 2 the numbers of teeth follow the module.
+    guard.refuse_derived_out_of_range(d, Moduleedit, kOutOfRange);
   }
   finish_exit();
 }
 
 void TMainForm::PressureangleeditExit() {
   DesignData& d = d_;
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, Pressureangleedit);
   if (v.changed) {
     d.normal_pressure_angle = to_float(v.value);
@@ -115,12 +121,14 @@ void TMainForm::PressureangleeditExit() {
     }
     update_nominal_thickness(d, 0);
     update_nominal_thickness(d, 1);
+    guard.refuse_derived_out_of_range(d, Pressureangleedit, kOutOfRange);
   }
   finish_exit();
 }
 
 void TMainForm::HelixangleeditExit() {
   DesignData& d = d_;
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, Helixangleedit);
   if (v.changed) {
     const RackCoefficients rack[2] = {rack_coefficients(d, 0), rack_coefficients(d, 1)};
@@ -130,6 +138,7 @@ void TMainForm::HelixangleeditExit() {
       rebuild_tip_and_root(d, i, rack[i]);
       update_nominal_thickness(d, i);
     }
+    guard.refuse_derived_out_of_range(d, Helixangleedit, kOutOfRange);
   }
   finish_exit();
 }
@@ -139,7 +148,8 @@ void TMainForm::CentredisteditExit() {
   d.edit_old_value = d.centre_distance;
   const FieldValue v = read_field(d, Centredistedit);
   if (v.changed) {
-    d.centre_distance = to_float(v.value * d.length_unit_factor);
+    // A bound typed in inches to six decimals is the bound.
+    d.centre_distance = stored_entry(v.value, d.length_unit_factor, centre_distance_ok);
     // The module that the current numbers of teeth would need at the new centre distance.
     const float m_needed = module_from_centre_distance(d.profile_shift_sum, d.normal_pressure_angle,
                                                        d.transverse_pressure_angle, d.helix_angle, d.centre_distance,
@@ -158,14 +168,15 @@ void TMainForm::CentredisteditExit() {
     } else if (mode == 1 && !module_ok(m_needed)) {
       // In mode 1 the module follows the centre distance: it must stay one the module field takes.
       const bool small = !(m_needed >= kSmallestModule);
-      refuse(small ? kCentreMin : kCentreMax,
-             format_line("The module would be %.4g mm (%s %g mm)", double(m_needed), small ? "at least" : "at most",
-                         double(small ? kSmallestModule : kLargestModule)));
+      refuse(small ? kCentreMin : kCentreMax, module_range_line(d, m_needed));
     } else if (mode == 2 &&
                2.0L * d.centre_distance / d.normal_module < kFewestTeeth * (ld(d.desired_ratio) + 1.0L)) {
       refuse(kCentreMin);
     } else if (mode == 2 && m_needed > kLargestModuleOfFixedCentre) {
       refuse(kCentreMax);
+    } else if (const std::string problem = derived_value_problem(d); !problem.empty()) {
+      // The module (mode 1) or the numbers of teeth (mode 2) as the refresh derives them.
+      refuse(d.centre_distance > d.edit_old_value ? kCentreMax : kCentreMin, problem);
     }
   }
   finish_exit();
@@ -180,13 +191,17 @@ namespace {
 void face_width_exit(DesignData& d, QLineEdit* edit, int i) {
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
-  d.face_width[i] = to_float(v.value * d.length_unit_factor);
+  d.face_width[i] = stored_entry(v.value, d.length_unit_factor, face_width_ok);
   if (d.face_width[i] <= 0.0f) {
     warn_field(d, edit, "Face width must be greater than zero", "Value of face width has been adjusted");
     d.face_width[i] = kSmallestFaceWidth;
   }
   if (d.face_width[i] > kLargestFaceWidth) {
-    warn_field(d, edit, format_line("Face width must be less than %g mm", double(kLargestFaceWidth)),
+    warn_field(d, edit,
+               format_line("Face width must be less than %g mm", double(kLargestFaceWidth)) +
+                   (d.unit_system == 2
+                        ? format_line(" (%.4f inch)", double(ld(kLargestFaceWidth) / d.length_unit_factor))
+                        : std::string()),
                "Value of face width has been adjusted");
     d.face_width[i] = kLargestFaceWidth;
   }
@@ -195,12 +210,13 @@ void face_width_exit(DesignData& d, QLineEdit* edit, int i) {
 void edge_chamfer_exit(DesignData& d, QLineEdit* edit, int i) {
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
-  d.edge_chamfer[i] = to_float(v.value * d.length_unit_factor);
+  const float largest = largest_edge_chamfer(d.normal_module, d.face_width[i]);
+  d.edge_chamfer[i] =
+      stored_entry(v.value, d.length_unit_factor, [largest](float c) { return c >= 0.0f && c <= largest; });
   if (d.edge_chamfer[i] < 0.0f) {
     warn_field(d, edit, "Chamfer cannot be less than zero", "Value has been adjusted");
     d.edge_chamfer[i] = 0.0f;
   }
-  const float largest = largest_edge_chamfer(d.normal_module, d.face_width[i]);
   if (d.edge_chamfer[i] > largest) {
     const bool by_face = largest < module_share(kChamferPerModule, d.normal_module);
     warn_field(d, edit,
@@ -239,6 +255,7 @@ void TMainForm::WheeledgechameditExit() {
 
 void TMainForm::RatioeditExit() {
   DesignData& d = d_;
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, Ratioedit);
   if (v.changed) {
     d.edit_old_value = d.desired_ratio;
@@ -252,11 +269,8 @@ void TMainForm::RatioeditExit() {
                                                   d.transverse_pressure_angle, d.helix_angle, d.centre_distance,
                                                   d.teeth[0], wheel);
       std::string refusal;
-      if (!teeth_ok(wheel))
-        refusal = format_line("The wheel would have %d teeth (%d to %d)", int(wheel), int(kFewestTeeth), int(kMostTeeth));
-      else if (d.geometry_manager_mode == 1 && !module_ok(m))
-        refusal = format_line("The module would be %.4g mm (%g to %g mm)", double(m), double(kSmallestModule),
-                              double(kLargestModule));
+      if (!teeth_ok(wheel)) refusal = teeth_range_line(1, wheel);
+      else if (d.geometry_manager_mode == 1 && !module_ok(m)) refusal = module_range_line(d, m);
       if (refusal.empty()) {
         d.teeth[1] = wheel;
         update_after_teeth(d, 1);
@@ -265,6 +279,8 @@ void TMainForm::RatioeditExit() {
         d.desired_ratio = d.edit_old_value;
       }
     }
+    // In mode 2 the numbers of teeth follow the centre distance at the ratio.
+    guard.refuse_derived_out_of_range(d, Ratioedit, kOutOfRange);
   }
   finish_exit();
 }
@@ -275,6 +291,7 @@ namespace {
 // The number is checked while it is still a fraction, so a number far outside the range never becomes
 // a count. `centre_fixed` and `ratio_fixed` are the states of the centre-distance and ratio boxes.
 void teeth_exit(DesignData& d, QLineEdit* edit, int i, bool centre_fixed, bool ratio_fixed) {
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   const int32_t previous = d.teeth[i];
@@ -292,9 +309,9 @@ void teeth_exit(DesignData& d, QLineEdit* edit, int i, bool centre_fixed, bool r
 
   const ld u = d.desired_ratio;
   if (centre_fixed) {
-    // The fixed centre distance must leave a module of at least 0.48 mm.
+    // The fixed centre distance must leave the number a module of its own.
     const ld share = i == 0 ? 1.0L + u : 1.0L / u + 1.0L;
-    const ld largest = 2.0L * d.centre_distance * cos_beta(d) * kTeethPerModuleLimit / share;
+    const ld largest = 2.0L * d.centre_distance * cos_beta(d) / kSmallestModuleOfFixedCentreTeeth / share;
     if (d.teeth[i] > largest) {
       warn_field(d, edit, kTeethOutOfRange, kTeethAdjusted);
       d.teeth[i] = previous;
@@ -322,15 +339,12 @@ void teeth_exit(DesignData& d, QLineEdit* edit, int i, bool centre_fixed, bool r
   // follows the fixed centre distance, out of its range; the message names that value.
   std::string refusal;
   if (!teeth_ok(d.teeth[other])) {
-    refusal = format_line("The %s would have %d teeth (%d to %d)", other == 0 ? "pinion" : "wheel",
-                          int(d.teeth[other]), int(kFewestTeeth), int(kMostTeeth));
+    refusal = teeth_range_line(other, d.teeth[other]);
   } else if (d.geometry_manager_mode == 1) {
     const float m = module_from_centre_distance(d.profile_shift_sum, d.normal_pressure_angle,
                                                 d.transverse_pressure_angle, d.helix_angle, d.centre_distance,
                                                 d.teeth[0], d.teeth[1]);
-    if (!module_ok(m))
-      refusal = format_line("The module would be %.4g mm (%g to %g mm)", double(m), double(kSmallestModule),
-                            double(kLargestModule));
+    if (!module_ok(m)) refusal = module_range_line(d, m);
   }
   if (!refusal.empty()) {
     warn_field(d, edit, kTeethOutOfRange, refusal);
@@ -338,7 +352,10 @@ void teeth_exit(DesignData& d, QLineEdit* edit, int i, bool centre_fixed, bool r
     d.teeth[other] = other_before;
     update_after_teeth(d, i);
     update_after_teeth(d, other);
+    return;
   }
+  // In mode 0 the centre distance follows the numbers of teeth.
+  guard.refuse_derived_out_of_range(d, edit, kTeethOutOfRange);
 }
 
 }  // namespace
@@ -359,6 +376,7 @@ void TMainForm::Z2editExit() {
 
 void TMainForm::SigmaXeditExit() {
   DesignData& d = d_;
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, SigmaXedit);
   if (v.changed) {
     const RackCoefficients rack[2] = {rack_coefficients(d, 0), rack_coefficients(d, 1)};
@@ -389,6 +407,8 @@ void TMainForm::SigmaXeditExit() {
       rebuild_tip_and_root(d, i, rack[i]);
       update_nominal_thickness(d, i);
     }
+    // In mode 1 the module follows the shift sum.
+    guard.refuse_derived_out_of_range(d, SigmaXedit, kOutOfRange);
   }
   finish_exit();
 }
@@ -398,6 +418,7 @@ namespace {
 // The shift coefficient of gear i entered in `edit`. `sum_held` tells whether the shift sum is kept
 // (its box checked, or the numbers of teeth following in mode 2): the other gear then takes the rest.
 void shift_exit(DesignData& d, QLineEdit* edit, int i, bool sum_held) {
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   const RackCoefficients rack[2] = {rack_coefficients(d, 0), rack_coefficients(d, 1)};
@@ -417,6 +438,8 @@ void shift_exit(DesignData& d, QLineEdit* edit, int i, bool sum_held) {
   } else {
     d.profile_shift_sum = to_float(static_cast<ld>(d.profile_shift[0]) + d.profile_shift[1]);
   }
+  // In mode 1 the module follows the shift sum.
+  guard.refuse_derived_out_of_range(d, edit, kOutOfRange);
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
+#include <string_view>
 
 #include "design_data.h"
+#include "design_refresh.h"
+#include "edit_fields.h"
 #include "input_limits.h"
 #include "measurement.h"
 #include "numeric.h"
@@ -78,9 +82,36 @@ inline void update_after_teeth(DesignData& d, int i) {
   d.root_diameter[i] = to_float((z / cb - 2.0L * d.dedendum[i] / m) * m);
 }
 
-// A profile shift coefficient or shift sum the program handles (-1.0 to 1.5).
-
 // The whole number nearest to v, halves going up, as a count.
 inline int32_t nearest_count(ld v) { return to_int32_clamped(round_half_up(v)); }
+
+// The design as it stood before an entry, to refuse the entry whole: the value typed and every value a
+// handler worked out from it go back together.
+class EntryGuard {
+ public:
+  explicit EntryGuard(const DesignData& d) : before_(std::make_unique<DesignData>(d)) {}
+
+  // Puts the design back as it was before the entry and explains why in the warning dialog, the focus
+  // back in the field.
+  void refuse(DesignData& d, QLineEdit* edit, std::string_view line1, std::string_view line2) const {
+    d = *before_;
+    warn_field(d, edit, line1, line2);
+  }
+
+  // With the geometry manager active the module (mode 1) or the numbers of teeth (mode 2) follow the
+  // centre distance: an entry after which they would leave the range the window takes them in is refused,
+  // the message naming them, so that what the window takes can be saved. A design whose derived value
+  // lay outside already (none that the windows leave) is not held to it by an unrelated entry. True when
+  // refused.
+  bool refuse_derived_out_of_range(DesignData& d, QLineEdit* edit, std::string_view line1) const {
+    const std::string problem = derived_value_problem(d);
+    if (problem.empty() || !derived_value_problem(*before_).empty()) return false;
+    refuse(d, edit, line1, problem);
+    return true;
+  }
+
+ private:
+  std::unique_ptr<DesignData> before_;
+};
 
 }  // namespace morvell::geometry_inputs

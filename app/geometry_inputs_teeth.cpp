@@ -57,9 +57,15 @@ void TMainForm::BacklasheditExit() {
   const FieldValue v = read_field(d, Backlashedit);
   if (v.changed) {
     const BacklashGeometry g = backlash_geometry(d);
-    const ld entered = v.value * static_cast<ld>(d.length_unit_factor);
     const int kind = backlashComboBox->currentIndex();
-    if (kind >= 0 && kind <= 2) d.backlash_normal = to_float(normal_backlash_of(g, BacklashKind(kind), entered));
+    // A backlash typed in inches to six decimals at a bound of the normal backlash is the bound.
+    const float module = d.normal_module;
+    if (kind >= 0 && kind <= 2) {
+      const ld entered = stored_entry(v.value, d.length_unit_factor, [&](float j) {
+        return per_module_ok(to_float(normal_backlash_of(g, BacklashKind(kind), j)), kBacklashPerModule, module);
+      });
+      d.backlash_normal = to_float(normal_backlash_of(g, BacklashKind(kind), entered));
+    }
     const float jn = d.backlash_normal;
     if (!std::isfinite(jn) || !per_module_ok(jn, kBacklashPerModule, d.normal_module)) {
       refuse(d, Backlashedit);
@@ -88,6 +94,7 @@ void TMainForm::finthicknessComboBoxChange() { SetMain_textboxes(); }
 
 void TMainForm::nominal_thickness_exit(QLineEdit* edit, int i) {
   DesignData& d = d_;
+  const EntryGuard guard(d);
   const int j = 1 - i;
   const RackCoefficients rack[2] = {rack_coefficients(d, 0), rack_coefficients(d, 1)};
   const float old_st = d.thickness_nominal_transverse[i];
@@ -144,6 +151,8 @@ void TMainForm::nominal_thickness_exit(QLineEdit* edit, int i) {
   // The other gear's thickness follows its shift; the edited gear's finished thickness is left alone.
   d.thickness_nominal_transverse[j] = to_float(thickness_from_shift(d, d.profile_shift[j]));
   d.thickness_finished_transverse[j] = d.thickness_nominal_transverse[j];
+  // In mode 1 the module follows the shift sum.
+  guard.refuse_derived_out_of_range(d, edit, kOutOfRange);
 }
 
 void TMainForm::PinthickeditExit() {
@@ -164,8 +173,13 @@ void TMainForm::finished_thickness_exit(QLineEdit* edit, int i) {
   if (!v.changed) return;
 
   const ld cb = cos_beta(d);
-  const ld entered = v.value * static_cast<ld>(d.length_unit_factor);
-  if (finthicknessComboBox->currentIndex() == 1) {
+  // A bound typed in inches to six decimals is the bound.
+  const bool transverse = finthicknessComboBox->currentIndex() == 1;
+  const float sn_now = d.thickness_nominal_normal[i];
+  const ld entered = stored_entry(v.value, d.length_unit_factor, [&](float s) {
+    return finished_thickness_ok(transverse ? to_float(s * cb) : s, sn_now);
+  });
+  if (transverse) {
     d.thickness_finished_transverse[i] = to_float(entered);
     d.thickness_finished_normal[i] = to_float(d.thickness_finished_transverse[i] * cb);
   } else {
@@ -174,7 +188,7 @@ void TMainForm::finished_thickness_exit(QLineEdit* edit, int i) {
   }
   const float sfn = d.thickness_finished_normal[i];
   const float sn = d.thickness_nominal_normal[i];
-  const bool refused = !finished_thickness_ok(sfn, sn);
+  const bool refused = !std::isfinite(sfn) || !finished_thickness_ok(sfn, sn);
   if (refused) {
     refuse(d, edit);
     d.thickness_finished_normal[i] = old_sfn;
@@ -227,10 +241,12 @@ void tip_chamfer_exit(DesignData& d, QLineEdit* edit, int i) {
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   d.edit_old_value = d.tip_chamfer[i];
-  d.tip_chamfer[i] = to_float(v.value * static_cast<ld>(d.length_unit_factor));
+  const float module = d.normal_module;
+  d.tip_chamfer[i] = stored_entry(v.value, d.length_unit_factor,
+                                  [module](float c) { return per_module_ok(c, kChamferPerModule, module); });
   const float c = d.tip_chamfer[i];
   // A chamfer must reach through the thinning of the flank; none at all is always allowed.
-  const ld least = (static_cast<ld>(d.thickness_nominal_normal[i]) - d.thickness_finished_normal[i]) / 2.0L + 0.025L;
+  const ld least = least_tip_chamfer(d.thickness_nominal_normal[i], d.thickness_finished_normal[i]);
   if (c != 0.0f && (!std::isfinite(c) || c < least || !per_module_ok(c, kChamferPerModule, d.normal_module) ||
                     c > largest_tip_chamfer(d.normal_module))) {
     refuse(d, edit);
@@ -255,7 +271,9 @@ void fillet_exit(DesignData& d, QLineEdit* edit, int i) {
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   d.edit_old_value = d.root_fillet_radius[i];
-  d.root_fillet_radius[i] = to_float(v.value * static_cast<ld>(d.length_unit_factor));
+  const float module = d.normal_module;
+  d.root_fillet_radius[i] = stored_entry(v.value, d.length_unit_factor,
+                                         [module](float r) { return per_module_ok(r, kFilletPerModule, module); });
   if (!std::isfinite(d.root_fillet_radius[i]) ||
       !per_module_ok(d.root_fillet_radius[i], kFilletPerModule, d.normal_module)) {
     refuse(d, edit);
@@ -316,7 +334,9 @@ void protuberance_exit(DesignData& d, QLineEdit* edit, int i) {
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   d.edit_old_value = d.protuberance[i];
-  d.protuberance[i] = to_float(v.value * static_cast<ld>(d.length_unit_factor));
+  const float module = d.normal_module;
+  d.protuberance[i] = stored_entry(v.value, d.length_unit_factor,
+                                   [module](float p) { return per_module_ok(p, kProtuberancePerModule, module); });
   if (!std::isfinite(d.protuberance[i]) ||
       !per_module_ok(d.protuberance[i], kProtuberancePerModule, d.normal_module)) {
     refuse(d, edit);

@@ -149,6 +149,20 @@ bool finished_backlash_ok(const DesignData& d) {
   return d.geometry_manager_override == 1 || per_module_ok(d.backlash_normal, kBacklashPerModule, d.normal_module);
 }
 
+float thinnest_held_finished_thickness(const DesignData& d, int gear) {
+  const BacklashGeometry g = backlash_geometry(d);
+  const ld excess = std::isfinite(g.centre_distance_backlash) ? g.centre_distance_backlash / 2.0L : 0.0L;
+  // The gear that takes the whole backlash is thinned by it less its half of the excess, and by the other
+  // gear's half too where that one, left nominal, cannot give it.
+  const ld jn = largest_held_backlash(d.normal_module);
+  const ld by_thinning = excess >= 0.0L ? jn - 2.0L * excess : jn - excess;
+  const ld thinning = std::max(by_thinning, 0.0L) / thinning_to_normal_backlash(g);
+  const ld finished_transverse = ld(d.thickness_nominal_transverse[gear]) - thinning;
+  const float thinned = to_float(finished_transverse * std::cos(deg_to_rad(ld(d.helix_angle))));
+  const float share = smallest_finished_thickness(d.thickness_nominal_normal[gear]);
+  return std::isfinite(thinned) && thinned < share ? thinned : share;
+}
+
 std::string backlash_beyond_range_line() {
   char share[32];
   std::snprintf(share, sizeof share, "%g", double(kBacklashPerModule));

@@ -87,4 +87,12 @@ void backlash_from_finished_thicknesses(DesignData& d, int gear);
 bool finished_backlash_ok(const DesignData& d);
 std::string backlash_beyond_range_line();
 
+// The thinnest finished normal thickness of gear `gear` that the design holds with the geometry manager
+// overridden: the lesser of the share a finished thickness is entered at (input_limits.h) and the
+// thickness that the geometry manager gives the gear when it thins it alone for the largest backlash at
+// the design's centre distance (as thin_teeth_for_backlash does, the other gear's part of the centre
+// distance's own backlash included), which an override turned on afterwards keeps. From the design as
+// the last geometry pass left it.
+float thinnest_held_finished_thickness(const DesignData& d, int gear);
+
 }  // namespace morvell

@@ -15,6 +15,7 @@
 #include <limits>
 #include <vector>
 
+#include "backlash.h"
 #include "design_refresh.h"
 #include "file_reading.h"
 #include "file_writing.h"
@@ -495,17 +496,17 @@ DesignFileResult linked_range_problem(DesignData& c, const std::string& file_nam
     return rejected(file_name, number, kFields[number - 1].label, what);
   };
   auto given = [&](const void* value) { return read_through(field_number_of(c, value)); };
-  const bool manager_active = c.geometry_manager_override != 1;
-  const int32_t mode = manager_active ? c.geometry_manager_mode : 0;
   const float m = c.normal_module;
   const std::string per_module = " x the normal module";
 
-  // Entered unless the geometry manager derives them: the numbers of teeth (mode 2) and the centre
-  // distance (mode 0).
+  // The numbers of teeth, entered or (mode 2) following the centre distance at the module: the main window
+  // refuses an entry that would take the ones that follow out of the range of entered ones.
   for (int g = 0; g < 2; ++g)
-    if (mode != 2 && given(&c.teeth[g]) && !teeth_ok(c.teeth[g]))
-      return refuse(&c.teeth[g], between(kFewestTeeth, kMostTeeth));
-  if ((mode == 1 || mode == 2) && given(&c.centre_distance) && !centre_distance_ok(c.centre_distance))
+    if (given(&c.teeth[g]) && !teeth_ok(c.teeth[g])) return refuse(&c.teeth[g], between(kFewestTeeth, kMostTeeth));
+  // The centre distance, entered or (mode 0) following the module and the numbers of teeth: the main window
+  // refuses an entry that would take the one that follows out of the range of an entered one, which it
+  // becomes when the mode changes.
+  if (given(&c.centre_distance) && !centre_distance_ok(c.centre_distance))
     return refuse(&c.centre_distance,
                   "must be greater than 0 and at most " + bound_text(kLargestCentreDistance) + " mm");
 
@@ -586,15 +587,20 @@ DesignFileResult worked_range_problem(DesignData& c, const DesignData& worked, c
     return rejected(file_name, number, kFields[number - 1].label, what);
   };
   for (int g = 0; g < 2; ++g) {
-    // With the geometry manager overridden the finished thicknesses are entries: between their share of
-    // the nominal thickness and the nominal one, as the main and measurement windows take them (normal
-    // thicknesses, the file's transverse one turned as the geometry pass turns it).
-    if (c.geometry_manager_override == 1 && std::isfinite(worked.thickness_nominal_normal[g])) {
+    // With the geometry manager overridden the finished thicknesses are entries, or kept from the thinning
+    // for a backlash before the override was turned on: from the thinnest such thickness up to the nominal
+    // one (normal thicknesses, the file's transverse one turned as the geometry pass turns it).
+    if (c.geometry_manager_override == 1) {
       const float normal = float(ld(c.thickness_finished_transverse[g]) * std::cos(deg_to_rad(ld(worked.helix_angle))));
-      if (!held_finished_thickness_ok(normal, worked.thickness_nominal_normal[g]))
+      const float nominal = worked.thickness_nominal_normal[g];
+      const float thinnest = thinnest_held_finished_thickness(worked, g);
+      if (!std::isfinite(normal) || (std::isfinite(nominal) && !held_finished_thickness_ok(normal, nominal, thinnest))) {
+        char range[96];
+        std::snprintf(range, sizeof range, "%.4f to %.4f mm", double(thinnest), double(nominal));
         return refuse(&c.thickness_finished_transverse[g],
-                      "must give a normal thickness between " + bound_text(double(kSmallestFinishedThicknessShare)) +
-                          " x the nominal one and the nominal one where the geometry manager is overridden");
+                      std::string("must give a normal thickness from ") + range +
+                          " (the nominal one) where the geometry manager is overridden");
+      }
     }
     // The protuberance as the main window takes it, up to its share of the module, or as far as the
     // refresh raises it for the thinning of a flank (with the finished thicknesses entered).
@@ -859,6 +865,20 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
       return rejected(file_name, number, kFields[number - 1].label,
                       "gives a normal module of " + bound_text(worked->normal_module) +
                           " mm with these numbers of teeth, which " + between(kSmallestModule, kLargestModule, " mm"));
+    }
+    if (c.geometry_manager_override != 1 && c.geometry_manager_mode == 2 && !teeth_fill_centre_distance(*worked)) {
+      // The numbers of teeth follow the centre distance at the module: none mesh there.
+      const int number = field_number_of(c, &c.centre_distance);
+      return rejected(file_name, number, kFields[number - 1].label,
+                      "gives no numbers of teeth that mesh at it with this normal module");
+    }
+    if (!check.ok() && (check.field == field_number_of(c, &c.teeth[0]) || check.field == field_number_of(c, &c.teeth[1])) &&
+        c.geometry_manager_override != 1 && c.geometry_manager_mode == 2) {
+      // The numbers of teeth follow the centre distance at the module.
+      const int g = check.field == field_number_of(c, &c.teeth[0]) ? 0 : 1;
+      return rejected(file_name, check.field, kFields[check.field - 1].label,
+                      "follows the centre distance at this normal module: it gives " +
+                          std::to_string(worked->teeth[g]) + " teeth, which " + between(kFewestTeeth, kMostTeeth));
     }
     if (check.ok())
       if (const DesignFileResult r = worked_range_problem(c, *worked, file_name); !r.ok()) return r;

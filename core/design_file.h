@@ -29,8 +29,8 @@ inline constexpr std::size_t kMaxHistoryBytes = std::size_t(8) << 20;
 inline constexpr float kMinFileModule = kSmallestModule;
 inline constexpr float kMaxFileModule = kLargestModule;
 
-// The numbers of teeth a design file may hold where the geometry manager derives them (a centre
-// distance fixed with the module; entered ones lie in the windows' range, input_limits.h), and the
+// The numbers of teeth a design file may hold at all (judged before its modes are read; the windows'
+// range, input_limits.h, is judged with them, in every mode), and the
 // largest size of its derived lengths (a centre distance that follows the teeth, addenda, dedenda), in
 // mm: a tooth a thousand times larger than the largest module only makes every refresh slow.
 inline constexpr int32_t kMaxFileTeeth = 100000;
@@ -85,12 +85,14 @@ struct DesignFileResult {
 // that no derivation of the program gives (the ranges of input_limits.h): the module, angles, face
 // widths, chamfers, fillets and constraints in their ranges (those bounded by the module by the module
 // read), the backlash entered with the geometry manager active within its share of the module (within
-// the rounding of its working out), entered numbers of teeth and centre distance, shifts of which one
-// lies in the entered range, teeth spanned, the face offset within its share of the common face width
-// of the faces without offset, hardness in its scale's range, limited pitting only on a material that
+// the rounding of its working out), entered numbers of teeth and centre distance, shifts within the
+// reach of a typed one and the rest of a sum, teeth spanned, the face offset within its share of the
+// common face width of the faces without offset, hardness in its scale's range, limited pitting only on a material that
 // allows it, S-N curves whole (an estimated one the estimate's), the rating inputs and load values in
 // the rating window's ranges and load cases whose cycles and power stay numbers, flags 0 or 1; and, on
-// the geometry worked out, the protuberances within their share of the module (or as far past the
+// the geometry worked out, the numbers of teeth that follow the centre distance in mode 2 within the
+// range of entered ones and meshing at it, the finished thicknesses of an overridden design above zero
+// and not above the nominal ones, the protuberances within their share of the module (or as far past the
 // thinning of a flank as the refresh raises them, geometry_warnings.h), tip chamfer angles not below the
 // pressure angle at the outside diameter where the gear has a tip chamfer, the finished thicknesses
 // entered with the geometry manager overridden between their share of the nominal thickness and the

@@ -3,6 +3,8 @@
 // gives the same figures whichever of them worked it out.
 #pragma once
 
+#include <string>
+
 #include "design_data.h"
 #include "geometry_warnings.h"
 
@@ -17,5 +19,27 @@ namespace morvell {
 // load (the previous rating results stay otherwise), on that contact ratio; and rating_valid (a contact ratio of at least 1 and rating inputs present). Writes nothing else: the
 // modes and flags are the design's own and stay as they are.
 void refresh_design(DesignData& d, const GeometryWarningShow& show = {});
+
+// What the geometry manager derives from the values of the design, as the refresh derives it next, judged
+// by the range the main window takes it in (input_limits.h), which it keeps once the mode changes and it
+// is entered: in mode 0 the centre distance that the module and the numbers of teeth give, in mode 1 the
+// module that the centre distance gives the numbers of teeth, in mode 2 the numbers of teeth that the
+// centre distance gives at the module (which must mesh there). Empty where it lies within that range or
+// nothing is derived (the geometry manager overridden);
+// else a line that names the value and its range in the design's units, for the message of an entry
+// refused because of it. Works on a copy: d stays as it is.
+std::string derived_value_problem(const DesignData& d);
+
+// In mode 2, whether the numbers of teeth of a design worked out follow its centre distance: the shift sum
+// they were given fills it (their zero-backlash centre distance is it, within the rounding of the shift
+// sum). Where no numbers of teeth mesh at the centre distance with the module, the pass keeps the teeth it
+// had, which do not.
+bool teeth_fill_centre_distance(const DesignData& d);
+
+// The lines that name a module (as a diametral pitch in English units), a centre distance and a number of
+// teeth of gear `gear` (0 pinion, 1 wheel) out of their ranges: "The module would be 0.4185 mm (0.5 to 25.4 mm)".
+std::string module_range_line(const DesignData& d, float module);
+std::string centre_distance_range_line(const DesignData& d, float centre_distance);
+std::string teeth_range_line(int gear, int32_t teeth);
 
 }  // namespace morvell

@@ -185,8 +185,8 @@ class Evaluation {
     return listable(d, g);
   }
 
-  // Whether the main window can take the candidate's pair as it is listed: both gears of 6 to 999 teeth,
-  // a design that a design file holds, and shifts that close the centre distance the search holds (a
+  // Whether the main window can take the candidate's pair as it is listed: both gears of the numbers of
+  // teeth a gear may have, a design that a design file holds, and shifts that close the centre distance the search holds (a
   // module whose teeth cannot fill it leaves the pair of another; the rest would go into the backlash),
   // and teeth that the constraints cut soundly (otherwise the pass kept the proportions it had).
   static bool listable(const DesignData& d, const SearchGridPoint& g) {

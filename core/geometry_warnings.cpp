@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "backlash.h"
 #include "geometry_pass.h"
 #include "input_limits.h"
 #include "measurement_fit.h"
@@ -73,15 +74,17 @@ bool check_backlash_bound(DesignData& d, int i) {
   return true;
 }
 
-// A finished thickness entered with the geometry manager overridden, below its share of a nominal
-// thickness that a larger module, more teeth, a larger shift or a smaller helix has made thicker since:
-// it goes back to that share (the backlash follows), and the first pass runs again so that the checks
-// after this one judge the thicker tooth.
+// A finished thickness held with the geometry manager overridden, below the thinnest one held so
+// (thinnest_held_finished_thickness: its share of the nominal thickness, or the thinning for the largest
+// backlash kept from before the override) because a larger module, more teeth, a larger shift or a smaller
+// helix has made the nominal tooth thicker since: it goes back to its share of the nominal thickness (the
+// backlash follows), and the first pass runs again so that the checks after this one judge the thicker
+// tooth.
 bool check_finished_thickness_share(DesignData& d, int i) {
   if (d.geometry_manager_override != 1) return false;
   const float nominal = d.thickness_nominal_normal[i];
   const float finished = d.thickness_finished_normal[i];
-  if (!std::isfinite(nominal) || !(finished < smallest_finished_thickness(nominal))) return false;
+  if (!std::isfinite(nominal) || !(finished < thinnest_held_finished_thickness(d, i))) return false;
   const float smallest = smallest_finished_thickness(nominal);
   // The transverse thickness the pass holds, whose normal thickness (as the pass forms it) is the bound.
   const ld cos_beta = std::cos(deg_to_rad(ld(d.helix_angle)));
@@ -364,7 +367,9 @@ RackTipFit rack_tip_fit(const DesignData& d, int i) {
           float(std::max(held, 0.0L))};
 }
 
-bool protuberance_within_window_range(const DesignData& d, float p) { return p <= float(0.1L * d.normal_module); }
+bool protuberance_within_window_range(const DesignData& d, float p) {
+  return p <= module_share(kProtuberancePerModule, d.normal_module);
+}
 
 bool check_fillet_for_rack(DesignData& d, int i) {
   const RackTipFit fit = rack_tip_fit(d, i);

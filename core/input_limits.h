@@ -101,6 +101,9 @@ inline constexpr bool module_ok(float m) { return m >= kSmallestModule && m <= k
 // With the module and the centre distance fixed (the numbers of teeth follow), a centre distance is
 // taken only while the module it would need for the current numbers of teeth stays at most this.
 inline constexpr float kLargestModuleOfFixedCentre = 20.0f;
+// With the centre distance fixed, a number of teeth is taken only while the centre distance leaves it a
+// module of at least this (mm).
+inline constexpr long double kSmallestModuleOfFixedCentreTeeth = 0.48L;
 // The normal pressure angle (degrees).
 inline constexpr float kSmallestPressureAngle = 10.0f;
 inline constexpr float kLargestPressureAngle = 30.0f;
@@ -205,12 +208,22 @@ inline constexpr float smallest_finished_thickness(float nominal) {
 inline constexpr bool finished_thickness_ok(float finished, float nominal) {
   return finished >= smallest_finished_thickness(nominal) && finished <= nominal;
 }
-// A design opened again works out its nominal thickness anew, within float rounding of the one a finished
-// thickness was judged against: a finished thickness held so may pass either bound by this share.
+// With the geometry manager overridden the finished thicknesses are held as entered, or as the geometry
+// manager thinned them for a backlash before the override was turned on, which on a thin tooth may lie
+// below the share above (backlash.h, thinnest_held_finished_thickness): a held one lies from the lesser of
+// the two up to the nominal thickness. A design opened again works out its nominal thickness anew, within
+// float rounding of the one a finished thickness was judged against: a finished thickness held so may pass
+// either bound by this share.
 inline constexpr long double kHeldThicknessRounding = 1e-6L;
-inline constexpr bool held_finished_thickness_ok(float finished, float nominal) {
-  return finished >= (1.0L - kHeldThicknessRounding) * smallest_finished_thickness(nominal) &&
+inline constexpr bool held_finished_thickness_ok(float finished, float nominal, float thinnest) {
+  return finished >= (1.0L - kHeldThicknessRounding) * thinnest &&
          finished <= (1.0L + kHeldThicknessRounding) * nominal;
+}
+// A tip chamfer typed in the main window (other than none) reaches at least this far (mm) past half the
+// thinning of its tooth (nominal less finished normal thickness), so that it cuts the finished flank.
+inline constexpr long double kTipChamferPastThinning = 0.025L;
+inline constexpr long double least_tip_chamfer(float nominal_normal, float finished_normal) {
+  return (static_cast<long double>(nominal_normal) - finished_normal) / 2.0L + kTipChamferPastThinning;
 }
 // The rack dedendum coefficient (h_f / m_n + x) the main window takes at most.
 inline constexpr float kLargestRackDedendum = 3.0f;

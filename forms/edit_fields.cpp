@@ -193,6 +193,11 @@ float stored_value_in_range(double entry, float factor, const std::function<bool
   return std::numeric_limits<float>::quiet_NaN();
 }
 
+float stored_entry(double entry, float factor, const std::function<bool(float)>& accepted) {
+  const float in_range = stored_value_in_range(entry, factor, accepted);
+  return std::isnan(in_range) ? stored_value(entry, factor) : in_range;
+}
+
 void finish_field_exit(DesignData& d, const std::function<void()>& refresh) {
   if (refresh) refresh();
   // After the refresh: it rewrote the fields, which marks their texts as changed, and a field that kept

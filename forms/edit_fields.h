@@ -77,6 +77,10 @@ float stored_value(double entry, float factor = 1.0f);
 // rounding of the conversion. NaN when the entry lies outside the range (an entry without conversion,
 // or of 0, is judged as typed).
 float stored_value_in_range(double entry, float factor, const std::function<bool(float)>& accepted);
+// The stored value of an entry that a field holds against a range of its own (holding it at a bound or
+// refusing it): the value stored_value_in_range gives where the entry stands for a number in the range
+// `accepted`, else the plain stored value, which the field then holds or refuses as it does.
+float stored_entry(double entry, float factor, const std::function<bool(float)>& accepted);
 // The end of every field exit of every window: runs the window's refresh (if any), then clears the
 // changed flag that the refresh's rewritten texts set.
 void finish_field_exit(DesignData& d, const std::function<void()>& refresh);

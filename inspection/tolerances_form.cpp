@@ -411,7 +411,7 @@ void TTolerancesform::limit_exit(int k) {
       case Limit::ChamferMax:
       case Limit::ChamferMin: {
         limit = value;
-        const ld lower = (ld(d_.thickness_nominal_normal[i]) - d_.thickness_finished_normal[i]) * 0.5L + 0.025L;
+        const ld lower = least_tip_chamfer(d_.thickness_nominal_normal[i], d_.thickness_finished_normal[i]);
         const ld v_ld = limit;
         if (limit != 0 && (v_ld < lower || !per_module_ok(limit, kChamferPerModule, d_.normal_module))) refuse("Value is out of range", " ", " ");
         break;

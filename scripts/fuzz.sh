@@ -89,3 +89,17 @@ if [ -x build/test/tests/app/test_app ]; then
   fi
   echo "window ranges property: ${MORVELL_WINDOW_RANGES_CASES:-300} seeded cases"
 fi
+
+# Entries that move what the geometry manager derives (centre distance, module, numbers of teeth) near
+# the ends of its range: taken ones save and open, refused ones leave the design as it was.
+if [ -x build/test/tests/app/test_app ]; then
+  mkdir -p build/test/tests/app/work
+  if ! (cd build/test/tests/app/work &&
+        QT_QPA_PLATFORM=offscreen MORVELL_INPUT_RANGES_CASES="${MORVELL_INPUT_RANGES_CASES:-100}" \
+          ../test_app --gtest_filter='InputRanges.AnEntry*' --gtest_brief=1 >../input_ranges_property.log 2>&1); then
+    tail -40 build/test/tests/app/input_ranges_property.log
+    echo "derived-value range property failed (log: build/test/tests/app/input_ranges_property.log)"
+    exit 1
+  fi
+  echo "derived-value range property: ${MORVELL_INPUT_RANGES_CASES:-100} seeded designs"
+fi

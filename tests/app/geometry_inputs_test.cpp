@@ -50,6 +50,8 @@ const std::set<QString> kInputWarnings = {
     "Maximum value of centre distance has been exceeded",
     "Face width must be greater than zero",
     "Face width must be less than 1000 mm",
+    "Face width must be less than 1000 mm (39.3701 inch)",
+    "Minimum value of module is 0.5 mm (diametral pitch 50.8)",
     "Chamfer cannot be less than zero",
     "Chamfer cannot be greater than 0.25*Mn",
     "Ratio must be greater than 1",
@@ -370,9 +372,9 @@ TEST_F(GeometryInputs, RefusedCentreDistanceBecomesTheZeroBacklashOne) {
   struct Case { const char* text; const char* warning; };
   for (const Case& c : {Case{"5001", "Maximum value of centre distance has been exceeded| | "},
                         Case{"5", "Minimum value of centre distance has been exceeded|The module would be 0.1607 mm "
-                                  "(at least 0.5 mm)| "},
+                                  "(0.5 to 25.4 mm)| "},
                         Case{"800", "Maximum value of centre distance has been exceeded|The module would be 25.71 mm "
-                                    "(at most 25.4 mm)| "},
+                                    "(0.5 to 25.4 mm)| "},
                         Case{"-70", "Minimum value of centre distance has been exceeded| | "},
                         Case{"1e999", "Maximum value of centre distance has been exceeded| | "}}) {
     SCOPED_TRACE(c.text);
@@ -608,6 +610,16 @@ TEST_F(GeometryInputs, EnglishUnitsTakeTheDiametralPitchAndInches) {
   // Shown back in the entered units: pitch 8 and 1000 mm as inches with four decimals.
   EXPECT_EQ(w->Moduleedit->text(), "8.0000");
   EXPECT_EQ(w->Pinfacewidthedit->text(), "39.3701");
+  // A bound is told in the unit typed too.
+  scripted.clear();
+  enter(w->Pinfacewidthedit, "40");
+  EXPECT_EQ(warnings(), QStringList{"Face width must be less than 1000 mm (39.3701 inch)|"
+                                    "Value of face width has been adjusted| "});
+  scripted.clear();
+  enter(w->Moduleedit, "51");
+  EXPECT_EQ(warnings(), QStringList{"Minimum value of module is 0.5 mm (diametral pitch 50.8)|"
+                                    "Value of module has been adjusted| "});
+  EXPECT_EQ(d->normal_module, 0.5f);
 }
 
 // ---------------------------------------------------------------------------------------------

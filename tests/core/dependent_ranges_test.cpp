@@ -488,6 +488,46 @@ TEST(DependentRanges, AProtuberanceRaisedForTheThinningOfEnteredThicknessesStays
   EXPECT_EQ(design_file_text(*opened), text);
 }
 
+// The geometry manager thins a thin tooth (shift -1) that takes the whole of the largest backlash below
+// the share a finished thickness is typed at; the override turned on afterwards keeps those teeth as they
+// are: no correction, the design saves and opens again alike. A file thinner than that is refused.
+TEST(DependentRanges, AnOverrideKeepsTeethThinnedForTheLargestBacklash) {
+  auto d = shipped_design();
+  d->geometry_manager_mode = 0;
+  d->geometry_manager_override = 0;
+  d->shift_distribution_auto = 0;
+  d->profile_shift[0] = -1.0f;
+  d->profile_shift_sum = d->profile_shift[0] + d->profile_shift[1];
+  d->backlash_distribution = 1.0f;
+  d->backlash_normal = largest_backlash(d->normal_module);
+  refreshed(*d);
+  // The pinion takes the whole backlash: its transverse thickness thinned by j_n / (cos alpha_t cos beta_b).
+  const long double alpha_t = std::atan(std::tan(deg_to_rad(ld(d->normal_pressure_angle))) /
+                                        std::cos(deg_to_rad(ld(d->helix_angle))));
+  const long double beta_b =
+      std::asin(std::sin(deg_to_rad(ld(d->helix_angle))) * std::cos(deg_to_rad(ld(d->normal_pressure_angle))));
+  const long double thinning = ld(d->backlash_normal) / (std::cos(alpha_t) * std::cos(beta_b));
+  ASSERT_NEAR(d->thickness_finished_transverse[0], double(ld(d->thickness_nominal_transverse[0]) - thinning), 1e-5);
+  ASSERT_LT(d->thickness_finished_normal[0], 0.85f * d->thickness_nominal_normal[0]);
+
+  d->geometry_manager_override = 1;
+  const float kept = d->thickness_finished_transverse[0];
+  const auto findings = refreshed(*d);
+  EXPECT_EQ(findings.count(GeometryWarning::finished_thickness_too_small), 0u);
+  EXPECT_EQ(d->thickness_finished_transverse[0], kept);
+  const std::string text = design_file_text(*d);
+  auto opened = shipped_design();
+  const DesignFileResult r = read_design_text(*opened, text, "thin.mvl");
+  ASSERT_TRUE(r.ok()) << r.message;
+  work_out_opened_design(*opened);
+  EXPECT_EQ(design_file_text(*opened), text);
+
+  // Thinner than the largest backlash thins it: refused, naming the pinion's finished thickness.
+  d->thickness_finished_transverse[0] = float(ld(kept) - 0.01L);
+  const DesignFileResult thinner = check_design_text(*d, design_file_text(*d));
+  EXPECT_EQ(thinner.field, 120) << thinner.detail;
+}
+
 // Seeded states within the windows' ranges at a module that then becomes smaller (a pinion with other
 // teeth, other faces): after the corrections every chamfer, constraint, backlash, protuberance and tip
 // chamfer angle lies within the bound its module, face and outside diameter set, the design saves, and

@@ -252,6 +252,14 @@ TEST(DesignFile, EveryStoredInputTravelsInItsOwnFieldAndRoundTrips) {
   p.profile_shift[0] = 0.5f;
   p.profile_shift[1] = -0.25f;
   p.constraints_use_defaults = 1;
+  {
+    // Overridden, the design holds its finished thicknesses as entered: those the pair was given.
+    auto q = std::make_unique<DesignData>(p);
+    q->geometry_manager_mode = 0;
+    calc_gear_geometry(*q);
+    std::copy(std::begin(q->thickness_finished_transverse), std::end(q->thickness_finished_transverse),
+              std::begin(p.thickness_finished_transverse));
+  }
   p.geometry_manager_mode = 2;
   p.geometry_manager_override = 1;
   p.load_case_count = 2;
@@ -285,11 +293,13 @@ TEST(DesignFile, SaveAndOpenMoveNoValueOfARefreshedDesign) {
                        std::to_string(helix) + " chamfer " + std::to_string(chamfer));
           auto d = std::make_unique<DesignData>(shipped_design());
           d->geometry_manager_mode = mode;
-          d->geometry_manager_override = overridden;
           d->helix_angle = helix;
           d->centre_distance = 70.3f;
           d->tip_chamfer[0] = d->tip_chamfer[1] = chamfer;
           d->edge_chamfer[1] = chamfer;
+          // Overridden, the finished thicknesses are held as the pair had them before.
+          if (overridden) work_out_opened_design(*d);
+          d->geometry_manager_override = overridden;
           std::string saved;
           for (int cycle = 0; cycle < 4; ++cycle) {
             work_out_opened_design(*d);  // the refresh after opening
@@ -584,6 +594,15 @@ TEST(DesignFile, ValuesTheWindowsRefuseAreRefusedOnOpening) {
       {{{111, "1"}, {120, "4.4616"}, {121, "3.535155"}}, 0},   {{{111, "1"}, {120, "4.4617"}, {121, "3.535155"}}, 120},
       {{{111, "1"}, {120, "0"}, {121, "3.535155"}}, 120},      {{{111, "1"}, {120, "nan"}, {121, "3.535155"}}, 120},
       {{{120, "0"}, {121, "nan"}}, 0},  // with the manager active the pass works them out from the backlash
+      {{{111, "1"}, {120, "4"}, {121, "-1"}}, 121},             {{{111, "1"}, {120, "4"}, {121, "nan"}}, 121},
+      {{{111, "1"}, {120, "4.461625"}, {121, "0.01"}}, 121},
+      // ... and the centre distance too (at most 5000 mm).
+      {{{111, "1"}, {120, "4"}, {121, "3.5"}, {5, "5000.1"}}, 5},
+      // Mode 2: the numbers of teeth follow the centre distance at the module, 6 to 999 as entered ones.
+      {{{110, "2"}, {2, "25.4"}}, 13},
+      // Mode 0: the centre distance follows the module and teeth, at most 5000 mm as an entered one.
+      {{{110, "0"}, {5, "5000.1"}}, 5},  {{{110, "0"}, {2, "25.4"}, {13, "999"}, {14, "999"}}, 5},
+      {{{110, "0"}, {2, "25.4"}, {13, "140"}, {14, "190"}}, 0},
       // The tip chamfer angle where the pinion has a tip chamfer: not below the pressure angle at its
       // outside diameter, 32.4746 degrees (acos of 54.136 / 64.170 mm).
       {{{21, "0.5"}, {23, "32.475"}}, 0}, {{{21, "0.5"}, {23, "32.474"}}, 23}, {{{21, "0.5"}, {23, "1"}}, 23},
@@ -826,10 +845,11 @@ TEST(DesignFile, EveryRefreshedDesignSavesIntoAFileThatOpensOrIsRefused) {
        }, 0},
       {"tiny face width", [](DesignData& d) { d.face_width[0] = 3e-7f; }, 0},
       {"tiny edge chamfer", [](DesignData& d) { d.edge_chamfer[1] = 1.234567e-5f; }, 0},
+      // (No numbers of teeth mesh there: the main window refuses such a centre distance, naming it.)
       {"fixed module and a centre distance the teeth cannot mesh at", [](DesignData& d) {
          d.geometry_manager_mode = 2;
          d.centre_distance = 20.0f;
-       }, 0},
+       }, 5},
       {"S-N stress beyond float range", [&](DesignData& d) { d.sigma_h_static_pinion = infinity; }, 59},
       {"load-case speed beyond float range", [&](DesignData& d) { d.load_case_table[0].speed = infinity; }, 130},
       {"load-case torque not a number", [](DesignData& d) { d.load_case_table[0].torque = nan_f(); }, 131},
