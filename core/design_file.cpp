@@ -413,7 +413,9 @@ std::string range_problem(Check check, double v) {
     case Check::length:
       return file_length_ok(float(v)) ? "" : between(-kMaxFileLength, kMaxFileLength, " mm");
     case Check::teeth:
-      return file_teeth_ok(int32_t(v)) ? "" : between(1, kMaxFileTeeth);
+      // Entered or (mode 2) following the centre distance at the module: the main window refuses an entry
+      // that would take the ones that follow out of the range of entered ones.
+      return teeth_ok(int32_t(v)) ? "" : between(kFewestTeeth, kMostTeeth);
     case Check::accuracy_grade:
       return accuracy_grade_ok(v) ? "" : between(0, kCoarsestAccuracyGrade);
     case Check::geometry_manager_mode:
@@ -499,10 +501,6 @@ DesignFileResult linked_range_problem(DesignData& c, const std::string& file_nam
   const float m = c.normal_module;
   const std::string per_module = " x the normal module";
 
-  // The numbers of teeth, entered or (mode 2) following the centre distance at the module: the main window
-  // refuses an entry that would take the ones that follow out of the range of entered ones.
-  for (int g = 0; g < 2; ++g)
-    if (given(&c.teeth[g]) && !teeth_ok(c.teeth[g])) return refuse(&c.teeth[g], between(kFewestTeeth, kMostTeeth));
   // The centre distance, entered or (mode 0) following the module and the numbers of teeth: the main window
   // refuses an entry that would take the one that follows out of the range of an entered one, which it
   // becomes when the mode changes.

@@ -29,13 +29,10 @@ inline constexpr std::size_t kMaxHistoryBytes = std::size_t(8) << 20;
 inline constexpr float kMinFileModule = kSmallestModule;
 inline constexpr float kMaxFileModule = kLargestModule;
 
-// The numbers of teeth a design file may hold at all (judged before its modes are read; the windows'
-// range, input_limits.h, is judged with them, in every mode), and the
-// largest size of its derived lengths (a centre distance that follows the teeth, addenda, dedenda), in
-// mm: a tooth a thousand times larger than the largest module only makes every refresh slow.
-inline constexpr int32_t kMaxFileTeeth = 100000;
+// The largest size of the derived lengths a design file holds (a centre distance that follows the teeth,
+// addenda, dedenda), in mm: a tooth a thousand times larger than the largest module only makes every
+// refresh slow.
 inline constexpr float kMaxFileLength = 1e6f;
-inline constexpr bool file_teeth_ok(int32_t z) { return z >= 1 && z <= kMaxFileTeeth; }
 inline constexpr bool file_length_ok(float v) { return v >= -kMaxFileLength && v <= kMaxFileLength; }
 
 // No design file comes near this length (a written one holds about 2 KB); reading stops here so that

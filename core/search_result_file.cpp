@@ -176,7 +176,7 @@ bool design_point_usable(const DesignPointRecord& r) {
   // that a record read is one a pick can take: a design that holds it can be saved. The wheel's shift is
   // derived where the numbers of teeth follow the centre distance (pass 2, geometry-manager mode 2), and
   // judged only where it is entered, as the design file judges it.
-  return (r.search_pass == 1 || r.search_pass == 2) && file_teeth_ok(r.teeth[0]) && file_teeth_ok(r.teeth[1]) &&
+  return (r.search_pass == 1 || r.search_pass == 2) && teeth_ok(r.teeth[0]) && teeth_ok(r.teeth[1]) &&
          r.normal_module >= kMinFileModule && r.normal_module <= kMaxFileModule &&
          pressure_angle_ok(r.normal_pressure_angle) && helix_angle_ok(r.helix_angle) &&
          per_module_ok(r.root_fillet_radius[0], kFilletPerModule, r.normal_module) &&

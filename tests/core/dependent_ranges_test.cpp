@@ -605,7 +605,7 @@ TEST(SearchRecords, ARecordIsUsableExactlyWhenTheDesignTakingItCanBeSaved) {
     DesignPointRecord r;
     r.search_pass = 1 + n % 2;
     r.normal_module = between(0.5f, 10);
-    r.teeth[0] = 6 + n % 40;
+    r.teeth[0] = 3 + n % 43;  // from below the fewest teeth a window takes
     r.teeth[1] = 20 + n % 70;
     r.actual_ratio = float(r.teeth[1]) / float(r.teeth[0]);
     r.normal_pressure_angle = between(10, 30);

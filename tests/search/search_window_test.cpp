@@ -651,13 +651,13 @@ TEST(SearchPick, AtHalfTheWindowSizeAClickWhereADesignIsDrawnPicksIt) {
   EXPECT_EQ(d.teeth[1], r.teeth[1]);
 }
 
-// A record that no search of this design wrote (far more wheel teeth than its centre distance holds at
-// any module a design may have) is not taken by a pick: the design stays and the user is told why.
+// A record that no search of this design wrote (more wheel teeth than its centre distance holds at any
+// module a design may have) is not taken by a pick: the design stays and the user is told why.
 TEST(SearchPick, ARecordThatEvaluatesToADesignThatCannotBeSavedIsNotTaken) {
   Window win;
   DesignData& d = *win.d;
   DesignPointRecord r = record_of(d, 1.5f, 1.5f, 1.5f);
-  r.teeth[1] = kMaxFileTeeth;
+  r.teeth[1] = kMostTeeth;
   show_results(*win.w, {r, record_of(d, 2.5f, 2.5f, 2.5f)});
   win.w->Set_optimizer_textboxes();
   const DesignData before = d;
