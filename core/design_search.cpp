@@ -186,13 +186,15 @@ class Evaluation {
   }
 
   // Whether the main window can take the candidate's pair as it is listed: both gears of the numbers of
-  // teeth a gear may have, a design that a design file holds, and shifts that close the centre distance the search holds (a
-  // module whose teeth cannot fill it leaves the pair of another; the rest would go into the backlash),
-  // and teeth that the constraints cut soundly (otherwise the pass kept the proportions it had).
+  // teeth a gear may have, a design that a design file holds as the record is written (five decimals),
+  // and shifts that close the centre distance the search holds (a module whose teeth cannot fill it
+  // leaves the pair of another; the rest would go into the backlash), and teeth that the constraints cut
+  // soundly (otherwise the pass kept the proportions it had).
   static bool listable(const DesignData& d, const SearchGridPoint& g) {
     const DesignPointRecord r = design_point_of(d, g);
     const ld a = d.centre_distance;
-    return !tooth_proportions_kept(d) && design_point_usable(r) && teeth_ok(r.teeth[0]) && teeth_ok(r.teeth[1]) &&
+    return !tooth_proportions_kept(d) && design_point_usable_as_written(r) && teeth_ok(r.teeth[0]) &&
+           teeth_ok(r.teeth[1]) &&
            std::fabs(ld(d.centre_distance_from_shifts) - a) <= kCentreDistanceClosed * a;
   }
 

@@ -232,6 +232,20 @@ bool parse_design_point(std::string_view line, DesignPointRecord& out) {
   return true;
 }
 
+DesignPointRecord design_point_as_written(const DesignPointRecord& r) {
+  const std::string text = format_design_point(r);
+  std::string_view line = text;
+  while (!line.empty() && (line.front() == '\r' || line.front() == '\n')) line.remove_prefix(1);
+  // Every record formats as 42 numbers the parser reads ("nan" and "inf" included).
+  DesignPointRecord read = r;
+  parse_design_point(line, read);
+  return read;
+}
+
+bool design_point_usable_as_written(const DesignPointRecord& r) {
+  return design_point_usable(design_point_as_written(r));
+}
+
 // --- Writer ---
 
 SearchResultWriter::SearchResultWriter(const char* path)

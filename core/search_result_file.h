@@ -137,6 +137,13 @@ class SearchResultWriter {
 // The rating results (fields 24 to 40) may be "nan" or "inf" as the search writes them.
 bool design_point_usable(const DesignPointRecord& r);
 
+// The record as a reader of the file takes it: its text, as the search writes it (five decimals), read
+// back. A value within its range may lie outside it once written (a helix angle just below 45 degrees
+// written as 45.00000), and the search lists only what the reader takes.
+DesignPointRecord design_point_as_written(const DesignPointRecord& r);
+// Whether the record written is one the reader takes (design_point_usable of what it reads back).
+bool design_point_usable_as_written(const DesignPointRecord& r);
+
 // Reads optimizer.dat record by record. Only a regular file is read (a folder, pipe or device in its
 // place does not open). Empty lines are passed over and LF, CR LF or a CR alone ends a line; a line
 // that is not a complete record (cut short, with text that is no number, too long) or whose design is

@@ -677,6 +677,39 @@ TEST(SearchResultFile, UsableRecordsGiveDesignsThatSave) {
   }
 }
 
+// A value within its range can leave it once written with five decimals: the largest helix angle the
+// main and search windows take below 45 degrees (44.999998 typed) is written as 45.00000, which the
+// reader refuses. A search of a design at that helix angle lists only what the reader takes: every
+// record it writes is read back, the same as the search listed it.
+TEST(DesignSearchGrid, EveryRecordWrittenIsReadBack) {
+  auto d = shipped_design();
+  d->helix_angle = 44.999998f;
+  ASSERT_LT(d->helix_angle, 45.0f);
+  calc_gear_geometry(*d);
+  d->tooth_proportion_mode = 2;
+  d->search_teeth_min = 13;
+  d->search_teeth_max = 14;
+  d->search_module_min = 0.5f;
+  d->search_module_max = 2.0f;
+  d->search_pressure_angle_min = 18;
+  d->search_pressure_angle_max = 22;
+  d->search_helix_angle_min = 42;
+  d->search_helix_angle_max = d->helix_angle;
+  d->search_fillet_coeff_min = 0.3f;
+  d->search_fillet_coeff_max = 0.4f;
+  const std::string path = file_name("written_read");
+  const SearchRun run = search_design_space(*d, {}, {}, path.c_str(), 1);
+  ASSERT_TRUE(run.ok()) << run.message;
+  int32_t skipped = 0;
+  const std::vector<DesignPointRecord> r = read_all(path, &skipped);
+  EXPECT_EQ(skipped, 0);
+  EXPECT_EQ(int(r.size()), run.records);
+  EXPECT_EQ(run.listed.size(), r.size());
+  EXPECT_GT(run.records, 0);
+  for (const DesignPointRecord& x : r) EXPECT_LT(x.helix_angle, 45.0f);
+  std::remove(path.c_str());
+}
+
 // --- The real calculations ---
 
 TEST(DesignSearchGrid, RealCandidatesOfTheDefaultDesignAreRated) {

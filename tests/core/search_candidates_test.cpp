@@ -74,7 +74,9 @@ std::unique_ptr<DesignData> random_search(std::mt19937& rng, bool wide_teeth = f
     d->search_helix_angle_min = d->search_helix_angle_max = 0;
   } else {
     d->search_helix_angle_min = float(uniform(0, 40));
-    d->search_helix_angle_max = float(uniform(d->search_helix_angle_min + 0.5, 44.9));
+    // Now and then the largest helix angle the window takes (44.999998 typed), which a record writes as
+    // 45.00000.
+    d->search_helix_angle_max = whole(0, 2) == 0 ? 44.999998f : float(uniform(d->search_helix_angle_min + 0.5, 44.9));
   }
   d->search_fillet_coeff_min = 0.3f;
   d->search_fillet_coeff_max = 0.4f;
@@ -179,7 +181,7 @@ std::string reference_listing(const DesignData& user, int& evaluated) {
                   // shifts that fill the centre distance (to the rounding of the geometry's floats).
                   const bool deliverable =
                       r.teeth[0] >= 6 && r.teeth[0] <= 999 && r.teeth[1] >= 6 && r.teeth[1] <= 999 &&
-                      design_point_usable(r) &&
+                      design_point_usable_as_written(r) &&
                       std::fabs(double(d.centre_distance_from_shifts) - d.centre_distance) <= 1e-5 * d.centre_distance;
                   if (deliverable) text += format_design_point(r);
                   before = std::move(f.design);
