@@ -162,7 +162,22 @@ float measurement_over_balls(DesignData& d, int32_t z, float* ball_diameter, flo
     return thickness_at(m_low, ball) > target + margin;
   };
   auto steps_to_base = [&]() { return (m - (base + ball)) / (0.01L * ball); };
+  // A ball whose implied thickness stays clearly above the target as far down as the step bound can take
+  // it (each step moves at most its length and the rounding of the subtraction), with its centre still
+  // outside the base circle there, neither stops nor is enlarged before the bound: the descent fails,
+  // and does so at once instead of walking its million steps.
+  auto cannot_stop_within_bound = [&]() {
+    if (!monotone || steps != 0 || !(ball > 0.0L)) return false;
+    const ld rounding = std::nextafter(m, std::numeric_limits<ld>::infinity()) - m;
+    const ld lowest = m - static_cast<ld>(kMaxDescentSteps + 1) * (0.01L * ball + rounding);
+    if (!(lowest - ball > 0.0L) || !(base / (lowest - ball) <= 1.0L)) return false;
+    const ld ratio_top = base / (m - ball);
+    const ld tan2_top = ratio_top > 0.0L ? 1.0L / (ratio_top * ratio_top) - 1.0L : 0.0L;
+    const ld margin = 1e-12L * (fixed_scale + std::fabs(ball / g.cos_alpha_n) + z * m_n * tan2_top);
+    return thickness_at(lowest, ball) > target + margin;
+  };
   for (;;) {
+    if (cannot_stop_within_bound()) return fail();
     if (cannot_stop()) {
       const ld to_base = steps_to_base();
       if (to_base > kMaxDescentSteps + 2) return fail();

@@ -44,6 +44,20 @@ if [ -x build/test/tests/core/test_core ]; then
   echo "search property: ${MORVELL_SEARCH_PROPERTY_CASES:-8} seeded cases"
 fi
 
+# The measurement over balls with its shortcuts against the plain step-by-step descent, bit for bit, on
+# more seeded gears and balls (a ten-thousandth of the module to three modules) than the suite measures.
+if [ -x build/test/tests/core/test_core ]; then
+  mkdir -p build/test/tests/core/work
+  if ! (cd build/test/tests/core/work &&
+        MORVELL_BALL_PROPERTY_CASES="${MORVELL_BALL_PROPERTY_CASES:-100}" ../test_core \
+          --gtest_filter='ShortcutEquivalence.SeededBalls*' --gtest_brief=1 >../ball_property.log 2>&1); then
+    tail -40 build/test/tests/core/ball_property.log
+    echo "ball property failed (log: build/test/tests/core/ball_property.log)"
+    exit 1
+  fi
+  echo "ball property: ${MORVELL_BALL_PROPERTY_CASES:-100} seeded gears"
+fi
+
 # Tandrel's outline property (every accepted gear drawn true and closed between its circles, or refused
 # with its reason) on more seeded gears than the suite draws.
 if [ -x build/test/tests/cad_addin/test_cad_addin ]; then

@@ -2,14 +2,17 @@
 // steps inside the base circle and evaluates several steps at a time with functions taken from
 // quantities at hand, the stored outline comes from double evaluations whose error bound settles the
 // single-precision rounding, and the ball descent passes blocks of steps that can neither stop nor
-// enlarge. None of them may change a single bit of the results. These tests compare the routines with
+// enlarge, and a ball that can neither stop nor be enlarged within the step bound fails at once. None of
+// them may change a single bit of the results. These tests compare the routines with
 // the plain step-by-step evaluations over a wide set of gears.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -195,17 +198,16 @@ float plain_measurement_over_balls(DesignData& d, int32_t z, float* ball_diamete
 
   // Coarse search downwards in steps of 0.01 ball diameters; a ball whose centre drops inside the base
   // circle is too small and is enlarged by 5 %, and the search starts again above the tip.
-  long steps = 0;
   int enlargements = 0;
   long ball_steps = 0;  // steps with the present ball
   bool stopped_at_start = false;
   ld ball = *ball_diameter;
   ld m = tip_diameter + 2.0L * ball;
   for (;;) {
-    if (++steps > kMaxDescentSteps) {
+    // The bound counts the steps of each ball size.
+    if (++ball_steps > kMaxDescentSteps) {
       return fail();
     }
-    ++ball_steps;
     m -= 0.01L * ball;
     if (g.d_b * c_z / (m - ball) > 1.0L || m - ball <= 0.0L) {
       if (++enlargements > kMaxEnlargements) {
@@ -368,6 +370,59 @@ TEST(ShortcutEquivalence, BallMeasurementMatchesThePlainDescent) {
 // infinite, zero and negative quantities, a helix beyond 90 degrees, a protuberance zone without end
 // and balls too small to move, and leave them to the plain evaluation, domain-error reports included.
 bool same_value(float a, float b) { return (std::isnan(a) && std::isnan(b)) || same_bits(a, b); }
+
+// Seeded balls from a ten-thousandth of the module (which the descent enlarges a hundred and fifty
+// times, or gives up on where a ball size alone would take more than its million steps) to three modules
+// (which sits above the tip), on gears of odd and even numbers of teeth, spur and helical, nominal and
+// thinned: the routine gives what the plain descent gives, bit for bit, the ball it enlarged included.
+// MORVELL_BALL_PROPERTY_CASES sets the number of gears.
+TEST(ShortcutEquivalence, SeededBallsMatchThePlainDescent) {
+  int gears = 3;
+  if (const char* v = std::getenv("MORVELL_BALL_PROPERTY_CASES")) gears = std::max(1, std::atoi(v));
+  const unsigned seed = 20261212u;
+  std::mt19937 rng(seed);
+  auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  int enlarged = 0, failed = 0, measured = 0;
+  for (int n = 0; n < gears; ++n) {
+    Case c{};
+    c.z = std::uniform_int_distribution<int>(6, 999)(rng);
+    if (n % 2 == 0) c.z = std::min(999, c.z | 1);  // odd and even numbers of teeth by turns
+    else c.z = std::max(6, c.z & ~1);
+    c.m_n = float(std::pow(10.0, uniform(std::log10(0.5), std::log10(25.4))));
+    c.alpha_n = float(uniform(10, 30));
+    c.beta = n % 3 == 0 ? 0.0f : float(uniform(0, 44.99));
+    c.x = float(uniform(-1, 1.5));
+    c.thinning = float(uniform(0, 0.15));
+    const Derived d = derive(c);
+    for (int k = 0; k < 6; ++k) {
+      const float ball_coeff = float(std::pow(10.0, uniform(-4, std::log10(3.0))));
+      const float thickness = k % 2 == 0 ? d.s_t : d.s_ft;
+      DesignData fast_data, slow_data;
+      fast_data.default_ball_diameter = slow_data.default_ball_diameter = 0;
+      float ball_fast = ball_coeff * c.m_n, ball_slow = ball_fast;
+      float contact_fast = 0, centre_fast = 0, contact_slow = 0, centre_slow = 0;
+      const float m_fast = measurement_over_balls(fast_data, c.z, &ball_fast, thickness, c.m_n, c.beta, c.alpha_n,
+                                                  d.d_a, &contact_fast, &centre_fast);
+      const float m_slow = plain::plain_measurement_over_balls(slow_data, c.z, &ball_slow, thickness, c.m_n, c.beta,
+                                                               c.alpha_n, d.d_a, &contact_slow, &centre_slow);
+      ASSERT_TRUE(same_value(m_fast, m_slow) && same_value(ball_fast, ball_slow) &&
+                  same_value(contact_fast, contact_slow) && same_value(centre_fast, centre_slow) &&
+                  same_bits(fast_data.base_helix_angle, slow_data.base_helix_angle))
+          << "seed " << seed << ", gear " << n << ": " << describe(c) << ", ball " << ball_coeff << " m_n, thickness "
+          << thickness << ": M " << m_fast << " against " << m_slow << ", ball " << ball_fast << " against "
+          << ball_slow;
+      failed += std::isnan(m_slow);
+      measured += !std::isnan(m_slow);
+      enlarged += !std::isnan(m_slow) && ball_slow != ball_coeff * c.m_n;
+    }
+  }
+  // The spread reaches balls enlarged and balls given up on.
+  if (gears >= 8) {
+    EXPECT_GT(enlarged, 0);
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(measured, 2 * gears);
+  }
+}
 
 struct Reports {
   int count = 0;
