@@ -205,6 +205,9 @@ void LoadBlock::take_entry(QLineEdit* edit, float factor, bool (*in_range)(float
     const std::optional<float> entry = accepted_entry(edit, v.value, factor, in_range);
     if (entry) store(*entry);
     if (entry || rules_.ranged) update();
+    // The follow-ups of a refused entry run on the value brought back, and the load stays fixed for
+    // the gear it was fixed for: a refused entry changes nothing.
+    if (!entry) d.load_data_fixed_for = before.fixed_for;
     finish_entry(edit, before);
   }
   finish_field_exit(d, [this] { refresh_after_load_entry(); });

@@ -415,6 +415,9 @@ void check_bound(const Bound& b, const Mode& mode, bool inside) {
       std::max(std::fabs(expected) * 2e-7, 0.5 * std::pow(10.0, -decimals_of(text)) * factor *
                                                std::fabs(held_value(b, d, 1.0) - held_value(b, d, 0.0)));
   const double before = b.held.get(d);
+  auto as_shown = std::make_unique<DesignData>(d);
+  as_shown->history_mode = 0;
+  const std::string file_before = design_file_text(*as_shown);
   s.enter(s.edit(b.edit), text);
   const double now = b.held.get(d);
   const bool taken = std::fabs(now - expected) <= tolerance;
@@ -438,6 +441,16 @@ void check_bound(const Bound& b, const Mode& mode, bool inside) {
   }
   EXPECT_FALSE(taken) << now << " stored for " << expected;
   EXPECT_EQ(now, before) << "a refused entry brings the value back";
+  // The whole design as it was, and the current load that stands for the load case shown.
+  {
+    auto after = std::make_unique<DesignData>(d);
+    after->history_mode = 0;
+    EXPECT_EQ(design_file_text(*after), file_before) << "a refused entry leaves the design as it was";
+    for (float DesignData::*v : {&DesignData::speed, &DesignData::torque, &DesignData::power, &DesignData::life_hours,
+                                 &DesignData::load_cycles_pinion, &DesignData::load_cycles_wheel, &DesignData::f_beta_x})
+      EXPECT_EQ(d.*v, (*as_shown).*v) << "a refused entry leaves the current load as it was";
+    EXPECT_EQ(d.load_data_fixed_for, as_shown->load_data_fixed_for);
+  }
   EXPECT_FALSE(s.scripted.warnings().isEmpty()) << "refused without a word";
   // The window's design with the value outside put into its file.
   auto file = std::make_unique<DesignData>(d);
