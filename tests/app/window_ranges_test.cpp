@@ -433,7 +433,9 @@ void check_bound(const Bound& b, const Mode& mode, bool inside) {
     EXPECT_TRUE(r.ok()) << r.message;
     EXPECT_EQ(r.note, "");
     // Opened again, the design is rated as the window left it.
+    // (The main window rates every refresh from its first show on.)
     auto shown = std::make_unique<DesignData>(d);
+    shown->rating_enabled = opened->rating_enabled = 1;
     refresh_design(*shown);
     refresh_design(*opened);
     EXPECT_TRUE(morvell::testing::same_figures(*shown, *opened, 2e-6, "form diameter", 1e-4));
