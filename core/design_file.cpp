@@ -635,11 +635,21 @@ DesignFileResult worked_range_problem(DesignData& c, const DesignData& worked, c
 
 }  // namespace
 
-void work_out_opened_design(DesignData& d) {
+namespace {
+
+// The modes a design just opened is worked out in: those the file does not hold, and mode 0 where the
+// geometry manager is overridden.
+void set_opened_modes(DesignData& d) {
   d.tooth_proportion_mode = 0;
   d.shift_distribution_auto = 0;
   if (d.geometry_manager_override == 1) d.geometry_manager_mode = 0;
   d.history_mode = 0;
+}
+
+}  // namespace
+
+void work_out_opened_design(DesignData& d) {
+  set_opened_modes(d);
   std::vector<std::string> reports;  // domain errors belong to the refresh that shows the design
   const DomainErrorCollector quiet(reports);
   refresh_design(d);
@@ -850,6 +860,27 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
   // caller does next: a module, centre distance or other stored value that the geometry passes would
   // take out of the ranges above is refused now, not at the next Save.
   if (work_out == WorkOut::yes) {
+    if (c.geometry_manager_override == 1) {
+      // The centre distance is entered, and the tips are lowered to clear the mating roots at it: one too
+      // small for the pair leaves a gear no tooth (or the pair no working pressure angle), which the main
+      // window refuses at the entry. Judged on the design as read, before the refresh lowers its tips.
+      auto probe = std::make_unique<DesignData>(c);
+      set_opened_modes(*probe);
+      probe->unit_system = 1;
+      probe->length_unit_factor = 1.0f;
+      const CentreDistanceTeeth t = centre_distance_teeth(*probe);
+      if (t.lost >= 0) {
+        const int number = field_number_of(c, &c.centre_distance);
+        char least[64];
+        std::snprintf(least, sizeof least, "%.4f mm", least_centre_distance_shown(*probe, t));
+        const char* what = t.lost == 0   ? "leaves the pinion no tooth"
+                           : t.lost == 1 ? "leaves the wheel no tooth"
+                                         : "leaves the pair no working pressure angle";
+        return rejected(file_name, number, kFields[number - 1].label,
+                        std::string(what) + " where the geometry manager is overridden (the tips are lowered to " +
+                            "clear the mating root circles): it must be at least " + least);
+      }
+    }
     auto worked = std::make_unique<DesignData>(c);
     work_out_opened_design(*worked);
     const DesignFileResult check = check_design_values(*worked);
@@ -863,6 +894,17 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
       return rejected(file_name, number, kFields[number - 1].label,
                       "gives a normal module of " + bound_text(worked->normal_module) +
                           " mm with these numbers of teeth, which " + between(kSmallestModule, kLargestModule, " mm"));
+    }
+    if (c.geometry_manager_override != 1 && c.geometry_manager_mode != 2 &&
+        !std::isfinite(worked->working_transverse_pressure_angle)) {
+      // The shifts are entered (mode 0 or 1): their sum lowers the involute of the working pressure angle,
+      // below zero for these teeth, where no centre distance lets the pair mesh. The main window refuses
+      // the shift that would do so.
+      char sum[32];
+      std::snprintf(sum, sizeof sum, "%.4f", double(worked->profile_shift_sum));
+      return rejected(file_name, kWheelShiftField, kFields[kWheelShiftField - 1].label,
+                      std::string("gives with the pinion's a shift sum of ") + sum +
+                          ", which leaves the pair no working pressure angle with these teeth");
     }
     if (c.geometry_manager_override != 1 && c.geometry_manager_mode == 2 && !teeth_fill_centre_distance(*worked)) {
       // The numbers of teeth follow the centre distance at the module: none mesh there.

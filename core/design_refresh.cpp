@@ -1,7 +1,9 @@
 #include "design_refresh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "input_limits.h"
 #include "life_and_damage.h"
 #include "numeric.h"
+#include "rack_fit.h"
 #include "rating_input.h"
 #include "tooth_profile.h"
 
@@ -65,9 +68,102 @@ std::string centre_distance_range_line(const DesignData& d, float centre_distanc
   return line;
 }
 
+namespace {
+
+// What the refresh of d, at the centre distance a, leaves without a tooth: -1 nothing, 0 the pinion's, 1
+// the wheel's, 2 the working pressure angle. The geometry as the refresh works it out: the first pass,
+// the corrections (of which the clearance check lowers the tips for a), the second pass.
+int lost_at(const DesignData& d, float a) {
+  auto copy = std::make_unique<DesignData>(d);
+  copy->centre_distance = a;
+  std::vector<std::string> reports;  // a trial's domain errors belong to no refresh
+  const DomainErrorCollector quiet(reports);
+  copy->second_geometry_pass = 0;
+  calc_gear_geometry_without_inspection(*copy);
+  check_geometry_warnings(*copy, {});
+  copy->second_geometry_pass = 1;
+  calc_gear_geometry_without_inspection(*copy);
+  for (int i = 0; i < 2; ++i)
+    if (!tooth_proportions_problem(*copy, i).empty()) return i;
+  return std::isfinite(copy->working_transverse_pressure_angle) ? -1 : 2;
+}
+
+// The entry `shown` (in the unit shown) as the main window stores it: printed with six decimals, read
+// back and converted to mm as a 32-bit float.
+float stored_centre_distance(double shown, ld unit) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%f", shown);
+  return to_float(static_cast<ld>(std::strtod(text, nullptr)) * unit);
+}
+
+ld shown_unit(const DesignData& d) { return d.length_unit_factor > 0 ? ld(d.length_unit_factor) : 1.0L; }
+
+}  // namespace
+
+CentreDistanceTeeth centre_distance_teeth(const DesignData& d) {
+  CentreDistanceTeeth t;
+  const float a = d.centre_distance;
+  if (d.geometry_manager_override != 1 || !(a > 0.0f) || !std::isfinite(a)) return t;
+  t.lost = lost_at(d, a);
+  if (t.lost < 0) return t;
+  // A centre distance at which no tip reaches the mating root circle and the base circles fit, beyond
+  // which a larger one changes nothing the check looks at; where even that leaves a gear no tooth, the
+  // centre distance is not what takes it.
+  auto first = std::make_unique<DesignData>(d);
+  {
+    std::vector<std::string> reports;
+    const DomainErrorCollector quiet(reports);
+    first->second_geometry_pass = 0;
+    calc_gear_geometry_without_inspection(*first);
+  }
+  const ld m = d.normal_module;
+  const ld clear = std::max({ld(first->tip_diameter[0]) + first->root_diameter[1],
+                             ld(first->tip_diameter[1]) + first->root_diameter[0],
+                             ld(first->base_diameter[0]) + first->base_diameter[1]}) / 2.0L;
+  float hi = to_float(std::max(ld(a), clear) + std::max(m, 1e-3L * clear));
+  if (!std::isfinite(hi) || lost_at(d, hi) >= 0) {
+    t.lost = -1;
+    return t;
+  }
+  // The least centre distance that keeps both teeth, as a 32-bit value: a larger one lowers the tips
+  // less, so the bracket halves towards it.
+  float lo = a;
+  for (int step = 0; step < 200; ++step) {
+    const float mid = to_float((ld(lo) + hi) / 2.0L);
+    if (mid == lo || mid == hi) break;
+    (lost_at(d, mid) < 0 ? hi : lo) = mid;
+  }
+  t.least = hi;
+  return t;
+}
+
+double least_centre_distance_shown(const DesignData& d, const CentreDistanceTeeth& t) {
+  const ld unit = shown_unit(d);
+  double shown = std::ceil(double(ld(t.least) / unit) * 1e4) / 1e4;
+  // Rounded up it is taken; the steps guard against a refresh that does not keep the teeth beyond it.
+  for (int step = 0; step < 10 && lost_at(d, stored_centre_distance(shown, unit)) >= 0; ++step) shown += 1e-4;
+  return shown;
+}
+
+std::string centre_distance_teeth_line(const DesignData& d, const CentreDistanceTeeth& t) {
+  const ld unit = shown_unit(d);
+  const char* name = d.unit_system == 2 ? "inch" : "mm";
+  const char* what = t.lost == 0   ? "leaves the pinion no tooth"
+                     : t.lost == 1 ? "leaves the wheel no tooth"
+                                   : "leaves the pair no working pressure angle";
+  char line[160];
+  std::snprintf(line, sizeof line, "The centre distance %.6g %s %s (at least %.4f %s)",
+                double(ld(d.centre_distance) / unit), name, what, least_centre_distance_shown(d, t), name);
+  return line;
+}
+
 std::string derived_value_problem(const DesignData& d) {
   const int32_t mode = d.geometry_manager_mode;
-  if (d.geometry_manager_override == 1 || mode < 0 || mode > 2) return {};
+  if (d.geometry_manager_override == 1) {
+    const CentreDistanceTeeth t = centre_distance_teeth(d);
+    return t.lost < 0 ? std::string() : centre_distance_teeth_line(d, t);
+  }
+  if (mode < 0 || mode > 2) return {};
   // The first geometry pass of a refresh derives it.
   auto copy = std::make_unique<DesignData>(d);
   {
@@ -75,6 +171,14 @@ std::string derived_value_problem(const DesignData& d) {
     const DomainErrorCollector quiet(reports);
     copy->second_geometry_pass = 0;
     calc_gear_geometry_without_inspection(*copy);
+  }
+  // The zero-backlash centre distance needs a working pressure angle, whose involute the shift sum lowers:
+  // below it the pair does not mesh at all (the base circles would have to overlap).
+  if (!std::isfinite(copy->working_transverse_pressure_angle)) {
+    char line[96];
+    std::snprintf(line, sizeof line, "The shift sum %.4f would leave the pair no working pressure angle",
+                  double(copy->profile_shift_sum));
+    return line;
   }
   if (mode == 0)
     return centre_distance_ok(copy->centre_distance) ? std::string()

@@ -581,7 +581,8 @@ TEST(DesignFile, ValuesTheWindowsRefuseAreRefusedOnOpening) {
       {{{8, "-0.1"}}, 8},            {{{9, "0"}}, 0},                   // edge chamfer
       {{{10, "1e30"}}, 10},          {{{11, "89.5"}}, 11},              {{{11, "89"}}, 0},
       {{{15, "5"}}, 15},             {{{15, "1e30"}}, 15},              {{{15, "2.5"}}, 0},
-      {{{16, "-2.6"}}, 16},          {{{16, "-2.5"}}, 0},
+      // The wheel's shift at its bound, with a pinion's that leaves the pair a working pressure angle.
+      {{{16, "-2.6"}, {15, "1"}}, 16},  {{{16, "-2.5"}, {15, "1"}}, 0},
       {{{16, "5"}, {110, "2"}}, 0},  // the wheel's shift follows the centre distance in mode 2
       {{{16, "5"}, {110, "2"}, {111, "1"}}, 16},  // ... but not with the manager overridden
       // Backlash: entered, or derived from the finished thicknesses entered with the manager overridden.
@@ -598,6 +599,16 @@ TEST(DesignFile, ValuesTheWindowsRefuseAreRefusedOnOpening) {
       {{{111, "1"}, {120, "4.461625"}, {121, "0.01"}}, 121},
       // ... and the centre distance too (at most 5000 mm).
       {{{111, "1"}, {120, "4"}, {121, "3.5"}, {5, "5000.1"}}, 5},
+      // ... and at least one at which the tips, lowered to clear the mating roots, keep a tooth each.
+      {{{111, "1"}, {120, "4"}, {121, "3.5"}, {5, "10"}}, 5},  {{{111, "1"}, {120, "4"}, {121, "3.5"}, {5, "0.01"}}, 5},
+      // Shifts whose sum lowers the involute of the working pressure angle below zero leave the pair no
+      // working pressure angle where the shifts are entered (modes 0 and 1). With 12 and 17 teeth at 20
+      // degrees normal and a helix of 27.88 degrees the transverse pressure angle is 22.38 degrees, of
+      // involute 0.02117, which the sum lowers by 2 tan 20 (x1 + x2) / 29: below zero for x1 + x2 < -0.8435.
+      {{{13, "12"}, {14, "17"}, {15, "-0.9"}, {16, "-0.9"}}, 16},
+      {{{13, "12"}, {14, "17"}, {15, "-0.45"}, {16, "-0.45"}}, 16},
+      {{{110, "0"}, {13, "12"}, {14, "17"}, {15, "-0.9"}, {16, "-0.9"}}, 16},
+      {{{13, "12"}, {14, "17"}, {15, "-0.25"}, {16, "-0.25"}}, 0},
       // Mode 2: the numbers of teeth follow the centre distance at the module, 6 to 999 as entered ones.
       {{{110, "2"}, {2, "25.4"}}, 13},
       // Mode 0: the centre distance follows the module and teeth, at most 5000 mm as an entered one.
@@ -655,6 +666,56 @@ TEST(DesignFile, ValuesTheWindowsRefuseAreRefusedOnOpening) {
     EXPECT_EQ(r.status, DesignFileStatus::malformed);
     EXPECT_EQ(r.field, c.refused_field) << r.message;
     EXPECT_NE(r.message.find("(field " + std::to_string(c.refused_field) + ")"), std::string::npos) << r.message;
+  }
+}
+
+// With the geometry manager overridden the centre distance is entered, and the tips are lowered to clear
+// the mating root circles at it. A file whose centre distance leaves a gear no tooth so is refused naming
+// the centre distance and the least one that keeps both: that one opens, with each tip above its form
+// circle and its root, and one a thousandth of a millimetre below it is refused.
+TEST(DesignFile, AnOverriddenCentreDistanceTooSmallForTheTipsIsRefusedNamingTheLeast) {
+  const std::string good = design_file_text(*std::make_unique<DesignData>(shipped_design()));
+  auto with_centre_distance = [&](double a) {
+    auto lines = lines_of(good);
+    lines[111 - 1] = "1";
+    lines[120 - 1] = "4";
+    lines[121 - 1] = "3.5";
+    char token[32];
+    std::snprintf(token, sizeof token, "%.4f", a);
+    lines[5 - 1] = token;
+    std::string bytes;
+    for (size_t i = 0; i < lines.size(); ++i) bytes += (i ? "\r\n" : "") + lines[i];
+    return bytes;
+  };
+  auto d = std::make_unique<DesignData>(shipped_design());
+  const DesignFileResult small = read_design_text(*d, with_centre_distance(10.0), "small.mvl");
+  ASSERT_EQ(small.field, 5) << small.message;
+  EXPECT_NE(small.message.find("no tooth"), std::string::npos) << small.message;
+  const size_t at = small.message.find("at least ");
+  ASSERT_NE(at, std::string::npos) << small.message;
+  const double least = std::strtod(small.message.c_str() + at + 9, nullptr);
+  EXPECT_NE(small.message.find(" mm", at), std::string::npos) << small.message;
+  // Between the 10 mm refused and the 70 mm of the design, which keeps both teeth.
+  ASSERT_GT(least, 10.0);
+  ASSERT_LT(least, 70.0);
+
+  d = std::make_unique<DesignData>(shipped_design());
+  const DesignFileResult below = read_design_text(*d, with_centre_distance(least - 1e-3), "below.mvl");
+  EXPECT_EQ(below.field, 5) << least << ": " << below.message;
+
+  d = std::make_unique<DesignData>(shipped_design());
+  const DesignFileResult r = read_design_text(*d, with_centre_distance(least), "least.mvl");
+  ASSERT_TRUE(r.ok()) << least << ": " << r.message;
+  work_out_opened_design(*d);
+  EXPECT_NEAR(d->centre_distance, least, 1e-4);
+  EXPECT_TRUE(std::isfinite(d->working_transverse_pressure_angle));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "pinion" : "wheel");
+    EXPECT_GE(d->tip_diameter[i], d->rack_form_diameter[i]);
+    EXPECT_GT(d->tip_diameter[i], d->root_diameter[i]);
+    // Lowered to clear the mating root: the tip reaches no further than the centre distance less the
+    // mate's root radius.
+    EXPECT_LE(d->tip_diameter[i] / 2.0, least - d->root_diameter[1 - i] / 2.0 + 1e-4);
   }
 }
 
