@@ -154,10 +154,12 @@ void TMainForm::CentredisteditExit() {
     const float m_needed = module_from_centre_distance(d.profile_shift_sum, d.normal_pressure_angle,
                                                        d.transverse_pressure_angle, d.helix_angle, d.centre_distance,
                                                        d.teeth[0], d.teeth[1]);
-    // A refused centre distance goes back to the zero-backlash one of the current pair.
+    // A refused centre distance goes back to the zero-backlash one of the current pair, which it is where
+    // the geometry manager is active; overridden, the centre distance entered before comes back (the
+    // zero-backlash one may be too small for the tips and roots entered).
     auto refuse = [&](const char* line1, const std::string& line2 = " ") {
       warn_field(d, Centredistedit, line1, line2);
-      d.centre_distance = d.centre_distance_from_shifts;
+      d.centre_distance = d.geometry_manager_override == 1 ? d.edit_old_value : d.centre_distance_from_shifts;
     };
     const int mode = d.geometry_manager_mode;
     // No pair runs at a centre distance of zero or less, whichever quantity the geometry manager derives.
@@ -175,8 +177,10 @@ void TMainForm::CentredisteditExit() {
     } else if (mode == 2 && m_needed > kLargestModuleOfFixedCentre) {
       refuse(kCentreMax);
     } else if (const std::string problem = derived_value_problem(d); !problem.empty()) {
-      // The module (mode 1) or the numbers of teeth (mode 2) as the refresh derives them.
-      refuse(d.centre_distance > d.edit_old_value ? kCentreMax : kCentreMin, problem);
+      // The module (mode 1) or the numbers of teeth (mode 2) as the refresh derives them; overridden, a
+      // centre distance too small to leave both gears a tooth.
+      const bool smaller = d.geometry_manager_override == 1 || !(d.centre_distance > d.edit_old_value);
+      refuse(smaller ? kCentreMin : kCentreMax, problem);
     }
   }
   finish_exit();
@@ -271,13 +275,13 @@ void TMainForm::RatioeditExit() {
       std::string refusal;
       if (!teeth_ok(wheel)) refusal = teeth_range_line(1, wheel);
       else if (d.geometry_manager_mode == 1 && !module_ok(m)) refusal = module_range_line(d, m);
-      if (refusal.empty()) {
-        d.teeth[1] = wheel;
-        update_after_teeth(d, 1);
-      } else {
-        warn_field(d, Ratioedit, kOutOfRange, refusal);
-        d.desired_ratio = d.edit_old_value;
+      if (!refusal.empty()) {
+        guard.refuse(d, Ratioedit, kOutOfRange, refusal);
+        finish_exit();
+        return;
       }
+      d.teeth[1] = wheel;
+      update_after_teeth(d, 1);
     }
     // In mode 2 the numbers of teeth follow the centre distance at the ratio.
     guard.refuse_derived_out_of_range(d, Ratioedit, kOutOfRange);
@@ -296,16 +300,14 @@ void teeth_exit(DesignData& d, QLineEdit* edit, int i, bool centre_fixed, bool r
   if (!v.changed) return;
   const int32_t previous = d.teeth[i];
   d.edit_old_value = static_cast<float>(previous);
-  ld z = std::trunc(static_cast<ld>(v.value));
-  if (z < kFewestTeeth) {
-    warn_field(d, edit, kTeethOutOfRange, kTeethAdjusted);
-    z = previous;
+  // A number refused leaves the design as it was: the previous number, and nothing worked out from it
+  // again (a typed span, the other gear of a ratio held).
+  const ld z = std::trunc(static_cast<ld>(v.value));
+  if (!(z >= kFewestTeeth && z <= kMostTeeth)) {
+    guard.refuse(d, edit, kTeethOutOfRange, kTeethAdjusted);
+    return;
   }
-  if (z > kMostTeeth) {
-    warn_field(d, edit, kTeethOutOfRange, kTeethAdjusted);
-    z = previous;
-  }
-  d.teeth[i] = to_int32_clamped(z);  // a whole number in range (or the previous one) by now
+  d.teeth[i] = to_int32_clamped(z);
 
   const ld u = d.desired_ratio;
   if (centre_fixed) {
@@ -313,8 +315,8 @@ void teeth_exit(DesignData& d, QLineEdit* edit, int i, bool centre_fixed, bool r
     const ld share = i == 0 ? 1.0L + u : 1.0L / u + 1.0L;
     const ld largest = 2.0L * d.centre_distance * cos_beta(d) / kSmallestModuleOfFixedCentreTeeth / share;
     if (d.teeth[i] > largest) {
-      warn_field(d, edit, kTeethOutOfRange, kTeethAdjusted);
-      d.teeth[i] = previous;
+      guard.refuse(d, edit, kTeethOutOfRange, kTeethAdjusted);
+      return;
     }
   }
   if (!ratio_fixed) {
@@ -327,7 +329,6 @@ void teeth_exit(DesignData& d, QLineEdit* edit, int i, bool centre_fixed, bool r
   }
   update_after_teeth(d, i);
   const int other = 1 - i;
-  const int32_t other_before = d.teeth[other];
   if (ratio_fixed && d.geometry_manager_mode != 2) {
     // A pinion worked out from a small wheel and a large ratio is held at the fewest teeth a gear may
     // have: a pinion of no teeth would leave the pair without a geometry.
@@ -347,11 +348,7 @@ void teeth_exit(DesignData& d, QLineEdit* edit, int i, bool centre_fixed, bool r
     if (!module_ok(m)) refusal = module_range_line(d, m);
   }
   if (!refusal.empty()) {
-    warn_field(d, edit, kTeethOutOfRange, refusal);
-    d.teeth[i] = previous;
-    d.teeth[other] = other_before;
-    update_after_teeth(d, i);
-    update_after_teeth(d, other);
+    guard.refuse(d, edit, kTeethOutOfRange, refusal);
     return;
   }
   // In mode 0 the centre distance follows the numbers of teeth.
@@ -383,8 +380,9 @@ void TMainForm::SigmaXeditExit() {
     d.edit_old_value = d.profile_shift_sum;
     d.profile_shift_sum = to_float(v.value);
     if (!shift_in_range(d.profile_shift_sum)) {
-      warn_field(d, SigmaXedit, kOutOfRange, " ");
-      d.profile_shift_sum = d.edit_old_value;
+      guard.refuse(d, SigmaXedit, kOutOfRange, " ");
+      finish_exit();
+      return;
     }
     float x1 = d.profile_shift[0];
     if (d.shift_distribution_auto == 1) {
@@ -396,13 +394,13 @@ void TMainForm::SigmaXeditExit() {
     // The wheel takes the rest of the sum: a sum is refused that would leave neither gear's shift in the
     // range of an entered one (the pinion's being itself the rest of an earlier sum).
     if (!gear_shift_ok(x2) || (!shift_in_range(x1) && !shift_in_range(x2))) {
-      warn_field(d, SigmaXedit, kOutOfRange,
-                 format_line("The wheel's shift would be %.4f with the pinion's %.4f", double(x2), double(x1)));
-      d.profile_shift_sum = d.edit_old_value;
-    } else {
-      d.profile_shift[0] = x1;
-      d.profile_shift[1] = x2;
+      guard.refuse(d, SigmaXedit, kOutOfRange,
+                   format_line("The wheel's shift would be %.4f with the pinion's %.4f", double(x2), double(x1)));
+      finish_exit();
+      return;
     }
+    d.profile_shift[0] = x1;
+    d.profile_shift[1] = x2;
     for (int i = 0; i < 2; ++i) {
       rebuild_tip_and_root(d, i, rack[i]);
       update_nominal_thickness(d, i);
@@ -425,8 +423,8 @@ void shift_exit(DesignData& d, QLineEdit* edit, int i, bool sum_held) {
   d.edit_old_value = d.profile_shift[i];
   d.profile_shift[i] = to_float(v.value);
   if (!shift_in_range(d.profile_shift[i])) {
-    warn_field(d, edit, kOutOfRange, " ");
-    d.profile_shift[i] = d.edit_old_value;
+    guard.refuse(d, edit, kOutOfRange, " ");
+    return;
   }
   rebuild_tip_and_root(d, i, rack[i]);
   update_nominal_thickness(d, i);

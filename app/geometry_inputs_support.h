@@ -13,6 +13,7 @@
 #include "input_limits.h"
 #include "measurement.h"
 #include "numeric.h"
+#include "rack_fit.h"
 
 namespace morvell::geometry_inputs {
 
@@ -85,6 +86,12 @@ inline void update_after_teeth(DesignData& d, int i) {
 // The whole number nearest to v, halves going up, as a count.
 inline int32_t nearest_count(ld v) { return to_int32_clamped(round_half_up(v)); }
 
+// A problem line (which starts in lower case, to be used inside a sentence) as a sentence of its own.
+inline std::string sentence(std::string line) {
+  if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') line[0] = char(line[0] - 'a' + 'A');
+  return line;
+}
+
 // The design as it stood before an entry, to refuse the entry whole: the value typed and every value a
 // handler worked out from it go back together.
 class EntryGuard {
@@ -100,13 +107,26 @@ class EntryGuard {
 
   // With the geometry manager active the module (mode 1) or the numbers of teeth (mode 2) follow the
   // centre distance: an entry after which they would leave the range the window takes them in is refused,
-  // the message naming them, so that what the window takes can be saved. A design whose derived value
-  // lay outside already (none that the windows leave) is not held to it by an unrelated entry. True when
-  // refused.
+  // the message naming them, so that what the window takes can be saved. Overridden, the tips follow the
+  // centre distance entered (they are lowered to clear the mating roots): an entry after which it would
+  // leave a gear no tooth is refused, the message naming the centre distance and the least one. A design
+  // whose derived value lay outside already (none that the windows leave) is not held to it by an
+  // unrelated entry. Any other entry after which the refresh would leave a gear no tooth with an active
+  // profile is refused as well (refuse_tooth_lost). True when refused.
   bool refuse_derived_out_of_range(DesignData& d, QLineEdit* edit, std::string_view line1) const {
     const std::string problem = derived_value_problem(d);
-    if (problem.empty() || !derived_value_problem(*before_).empty()) return false;
+    if (problem.empty() || !derived_value_problem(*before_).empty()) return refuse_tooth_lost(d, edit, line1);
     refuse(d, edit, line1, problem);
+    return true;
+  }
+
+  // An entry after which the refresh (its clearance check lowering a tip for the mating root, an undercut
+  // raising a form circle) would leave a gear's tip below its root or its form circle, where the gear had
+  // a tooth with an active profile before, is refused, the message naming that tip. True when refused.
+  bool refuse_tooth_lost(DesignData& d, QLineEdit* edit, std::string_view line1) const {
+    const std::string problem = tooth_proportions_problem_of(d);
+    if (problem.empty() || !tooth_proportions_problem_of(*before_).empty()) return false;
+    refuse(d, edit, line1, sentence(problem));
     return true;
   }
 

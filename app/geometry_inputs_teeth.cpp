@@ -34,14 +34,16 @@ constexpr const char* kOutOfRange = "Value is out of range";
 // guards against inputs for which it does not.
 constexpr int kThicknessModuleSteps = 1000;
 
-void refuse(DesignData& d, QLineEdit* edit) { warn_field(d, edit, kOutOfRange, " "); }
+// A value refused: the design as it was before the entry, and why.
+void refuse(DesignData& d, const EntryGuard& guard, QLineEdit* edit) { guard.refuse(d, edit, kOutOfRange, " "); }
 
-// Refuses an entry of gear i's tooth proportions whose geometry, worked out with the entry, leaves no
-// tooth or no active profile, and says why; true when refused.
-bool refuse_proportions(DesignData& d, QLineEdit* edit, int i) {
+// Refuses an entry of gear i's tooth proportions whose geometry, worked out with the entry, leaves that
+// gear no tooth or no active profile, or takes the mate's (its tip lowered to clear the new root), and
+// says why; true when refused.
+bool refuse_proportions(DesignData& d, const EntryGuard& guard, QLineEdit* edit, int i) {
   const std::string problem = tooth_proportions_problem_of(d, i);
-  if (problem.empty()) return false;
-  warn_field(d, edit, kOutOfRange, "The " + problem);
+  if (problem.empty()) return guard.refuse_tooth_lost(d, edit, kOutOfRange);
+  guard.refuse(d, edit, kOutOfRange, sentence(problem));
   return true;
 }
 
@@ -53,6 +55,7 @@ bool refuse_proportions(DesignData& d, QLineEdit* edit, int i) {
 
 void TMainForm::BacklasheditExit() {
   DesignData& d = d_;
+  const EntryGuard guard(d);
   d.edit_old_value = d.backlash_normal;
   const FieldValue v = read_field(d, Backlashedit);
   if (v.changed) {
@@ -68,8 +71,9 @@ void TMainForm::BacklasheditExit() {
     }
     const float jn = d.backlash_normal;
     if (!std::isfinite(jn) || !per_module_ok(jn, kBacklashPerModule, d.normal_module)) {
-      refuse(d, Backlashedit);
-      d.backlash_normal = d.edit_old_value;
+      refuse(d, guard, Backlashedit);
+      finish_exit();
+      return;
     }
     // The finished thicknesses that give this backlash at the current centre distance, and the backlash
     // they give.
@@ -97,9 +101,6 @@ void TMainForm::nominal_thickness_exit(QLineEdit* edit, int i) {
   const EntryGuard guard(d);
   const int j = 1 - i;
   const RackCoefficients rack[2] = {rack_coefficients(d, 0), rack_coefficients(d, 1)};
-  const float old_st = d.thickness_nominal_transverse[i];
-  const float old_x = d.profile_shift[i];
-  const float old_sn = d.thickness_nominal_normal[i];
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
 
@@ -119,10 +120,8 @@ void TMainForm::nominal_thickness_exit(QLineEdit* edit, int i) {
   }
   d.profile_shift[i] = to_float(shift_from_thickness(d, d.thickness_nominal_transverse[i]));
   if (!shift_in_range(d.profile_shift[i])) {
-    refuse(d, edit);
-    d.thickness_nominal_transverse[i] = old_st;
-    d.profile_shift[i] = old_x;
-    d.thickness_nominal_normal[i] = old_sn;
+    refuse(d, guard, edit);
+    return;
   }
 
   const bool sum_held = sigmaXCheckBox->isChecked();
@@ -167,8 +166,7 @@ void TMainForm::WheelthickeditExit() {
 
 void TMainForm::finished_thickness_exit(QLineEdit* edit, int i) {
   DesignData& d = d_;
-  const float old_sfn = d.thickness_finished_normal[i];
-  const float old_sft = d.thickness_finished_transverse[i];
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
 
@@ -188,25 +186,16 @@ void TMainForm::finished_thickness_exit(QLineEdit* edit, int i) {
   }
   const float sfn = d.thickness_finished_normal[i];
   const float sn = d.thickness_nominal_normal[i];
-  const bool refused = !std::isfinite(sfn) || !finished_thickness_ok(sfn, sn);
-  if (refused) {
-    refuse(d, edit);
-    d.thickness_finished_normal[i] = old_sfn;
-    d.thickness_finished_transverse[i] = old_sft;
+  if (!std::isfinite(sfn) || !finished_thickness_ok(sfn, sn)) {
+    refuse(d, guard, edit);
+    return;
   }
 
   // The backlash follows from the thinning of both gears. With the geometry manager active it is the
   // entered backlash of the passes that follow, so it stays within the backlash entry's range: a thinning
-  // that passes it is refused, and the backlash stays as the thicknesses before gave it.
-  const float old_distribution = d.backlash_distribution;
+  // that passes it is refused, and the design stays as it was.
   backlash_from_finished_thicknesses(d, i);
-  if (!refused && !finished_backlash_ok(d)) {
-    warn_field(d, edit, kOutOfRange, backlash_beyond_range_line());
-    d.thickness_finished_normal[i] = old_sfn;
-    d.thickness_finished_transverse[i] = old_sft;
-    backlash_from_finished_thicknesses(d, i);
-    d.backlash_distribution = old_distribution;
-  }
+  if (!finished_backlash_ok(d)) guard.refuse(d, edit, kOutOfRange, backlash_beyond_range_line());
 }
 
 void TMainForm::PinfinthickExit() {
@@ -226,18 +215,20 @@ void TMainForm::WheelfinthickExit() {
 namespace {
 
 void tip_diameter_exit(DesignData& d, QLineEdit* edit, int i) {
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   d.edit_old_value = d.tip_diameter[i];
   d.tip_diameter[i] = to_float(v.value * static_cast<ld>(d.length_unit_factor));
   if (!std::isfinite(d.tip_diameter[i]) || d.tip_diameter[i] < d.rack_form_diameter[i]) {
-    refuse(d, edit);
-    d.tip_diameter[i] = d.edit_old_value;
+    refuse(d, guard, edit);
+    return;
   }
   d.addendum[i] = to_float((static_cast<ld>(d.tip_diameter[i]) - reference_diameter(d, i)) / 2.0L);
 }
 
 void tip_chamfer_exit(DesignData& d, QLineEdit* edit, int i) {
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   d.edit_old_value = d.tip_chamfer[i];
@@ -249,25 +240,30 @@ void tip_chamfer_exit(DesignData& d, QLineEdit* edit, int i) {
   const ld least = least_tip_chamfer(d.thickness_nominal_normal[i], d.thickness_finished_normal[i]);
   if (c != 0.0f && (!std::isfinite(c) || c < least || !per_module_ok(c, kChamferPerModule, d.normal_module) ||
                     c > largest_tip_chamfer(d.normal_module))) {
-    refuse(d, edit);
-    d.tip_chamfer[i] = d.edit_old_value;
+    refuse(d, guard, edit);
+    return;
   }
   d.eap_diameter[i] = to_float(static_cast<ld>(d.tip_diameter[i]) - 2.0L * d.tip_chamfer[i]);
 }
 
 void root_diameter_exit(DesignData& d, QLineEdit* edit, int i) {
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   d.edit_old_value = d.root_diameter[i];
   d.root_diameter[i] = to_float(v.value * static_cast<ld>(d.length_unit_factor));
   if (!std::isfinite(d.root_diameter[i]) || d.root_diameter[i] <= 0.0f || d.root_diameter[i] > d.eap_diameter[i]) {
-    refuse(d, edit);
-    d.root_diameter[i] = d.edit_old_value;
+    refuse(d, guard, edit);
+    return;
   }
   d.dedendum[i] = to_float((reference_diameter(d, i) - d.root_diameter[i]) / 2.0L);
+  // The root sets the dedendum that the rack dedendum sets, judged alike: it moves the form circle, and
+  // the mate's tip is lowered to clear it.
+  guard.refuse_tooth_lost(d, edit, kOutOfRange);
 }
 
 void fillet_exit(DesignData& d, QLineEdit* edit, int i) {
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   d.edit_old_value = d.root_fillet_radius[i];
@@ -276,61 +272,53 @@ void fillet_exit(DesignData& d, QLineEdit* edit, int i) {
                                          [module](float r) { return per_module_ok(r, kFilletPerModule, module); });
   if (!std::isfinite(d.root_fillet_radius[i]) ||
       !per_module_ok(d.root_fillet_radius[i], kFilletPerModule, d.normal_module)) {
-    refuse(d, edit);
-    d.root_fillet_radius[i] = d.edit_old_value;
+    refuse(d, guard, edit);
+    return;
   }
+  // The fillet moves the form circle, as the rack's fillet does.
+  guard.refuse_tooth_lost(d, edit, kOutOfRange);
 }
 
 void rack_addendum_exit(DesignData& d, QLineEdit* edit, int i) {
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
-  const float old_ha = d.addendum[i];
-  const float old_da = d.tip_diameter[i];
   const ld m = d.normal_module;
   d.addendum[i] = to_float((v.value + d.profile_shift[i]) * m);
   d.tip_diameter[i] = to_float(reference_diameter(d, i) + 2.0L * d.addendum[i]);
-  bool refused = !std::isfinite(d.tip_diameter[i]);
-  if (refused) refuse(d, edit);
-  else refused = refuse_proportions(d, edit, i);
-  if (refused) {
-    d.addendum[i] = old_ha;
-    d.tip_diameter[i] = old_da;
-  }
+  if (!std::isfinite(d.tip_diameter[i])) refuse(d, guard, edit);
+  else refuse_proportions(d, guard, edit, i);
 }
 
 void rack_dedendum_exit(DesignData& d, QLineEdit* edit, int i) {
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
-  const float old_hf = d.dedendum[i];
-  const float old_df = d.root_diameter[i];
   const ld m = d.normal_module;
   d.dedendum[i] = to_float((v.value - d.profile_shift[i]) * m);
   d.root_diameter[i] = to_float(reference_diameter(d, i) - 2.0L * d.dedendum[i]);
   // The form circle moves with the dedendum: the tip is judged against the form circle the new
   // dedendum gives, not against the one of the last geometry pass.
-  bool refused = !std::isfinite(d.root_diameter[i]) || !(v.value <= kLargestRackDedendum);
-  if (refused) refuse(d, edit);
-  else refused = refuse_proportions(d, edit, i);
-  if (refused) {
-    d.dedendum[i] = old_hf;
-    d.root_diameter[i] = old_df;
-  }
+  if (!std::isfinite(d.root_diameter[i]) || !(v.value <= kLargestRackDedendum)) refuse(d, guard, edit);
+  else refuse_proportions(d, guard, edit, i);
 }
 
 void rack_fillet_exit(DesignData& d, QLineEdit* edit, int i) {
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   d.edit_old_value = d.root_fillet_radius[i];
   d.root_fillet_radius[i] = to_float(v.value * d.normal_module);
   // The fillet moves the form circle as well.
-  bool refused = !std::isfinite(d.root_fillet_radius[i]) ||
-                 !per_module_ok(d.root_fillet_radius[i], kFilletPerModule, d.normal_module);
-  if (refused) refuse(d, edit);
-  else refused = refuse_proportions(d, edit, i);
-  if (refused) d.root_fillet_radius[i] = d.edit_old_value;
+  if (!std::isfinite(d.root_fillet_radius[i]) ||
+      !per_module_ok(d.root_fillet_radius[i], kFilletPerModule, d.normal_module))
+    refuse(d, guard, edit);
+  else
+    refuse_proportions(d, guard, edit, i);
 }
 
 void protuberance_exit(DesignData& d, QLineEdit* edit, int i) {
+  const EntryGuard guard(d);
   const FieldValue v = read_field(d, edit);
   if (!v.changed) return;
   d.edit_old_value = d.protuberance[i];
@@ -338,10 +326,8 @@ void protuberance_exit(DesignData& d, QLineEdit* edit, int i) {
   d.protuberance[i] = stored_entry(v.value, d.length_unit_factor,
                                    [module](float p) { return per_module_ok(p, kProtuberancePerModule, module); });
   if (!std::isfinite(d.protuberance[i]) ||
-      !per_module_ok(d.protuberance[i], kProtuberancePerModule, d.normal_module)) {
-    refuse(d, edit);
-    d.protuberance[i] = d.edit_old_value;
-  }
+      !per_module_ok(d.protuberance[i], kProtuberancePerModule, d.normal_module))
+    refuse(d, guard, edit);
 }
 
 }  // namespace

@@ -292,6 +292,13 @@ void TMainForm::SetMain_textboxes() {
   }
   d.history_record_number -= 1;
   d.history_mode = 0;
+
+  // The field that has the focus now shows the design's value, which is no entry: leaving it stores
+  // nothing until it is typed into. Otherwise a refresh run while a field holds the focus without its own
+  // exit (a menu command, a box, a warning that put the focus into the field) would have the field store
+  // the text the refresh wrote, rounded to the decimals shown, when it is left.
+  if (isActiveWindow())
+    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && !edit->isReadOnly()) field_enter(d, edit);
 }
 
 }  // namespace morvell

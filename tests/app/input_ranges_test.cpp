@@ -287,8 +287,18 @@ double centre_for_module(const DesignData& d, double m) {
 const std::vector<int> kAllModes{0, 1, 2, kOverridden};
 const std::vector<int> kBothUnits{1, 2};
 const std::vector<int> kMetric{1};
+const std::vector<int> kEnglish{2};
 
 }  // namespace
+
+// Types a centre distance (in the unit shown) before the entry.
+std::function<void(TMainForm&)> centre_distance_typed(const char* text) {
+  return [text](TMainForm& w) {
+    w.Centredistedit->setFocus(Qt::TabFocusReason);
+    w.Centredistedit->setText(text);
+    w.Showplotbutton->setFocus(Qt::TabFocusReason);
+  };
+}
 
 TEST(InputRanges, WhatTheWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses) {
   using T = TMainForm;
@@ -296,8 +306,16 @@ TEST(InputRanges, WhatTheWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses) 
       // Module (diametral pitch in English units): 0.5 to 25.4 mm wherever it is typed.
       {"module, least", {0, 2, kOverridden}, kBothUnits, 2, &T::Moduleedit, scalar(&DesignData::normal_module),
        at(0.5), Side::lowest, Shown::module, 0.005},
-      {"module, largest", {0, kOverridden}, kBothUnits, 2, &T::Moduleedit, scalar(&DesignData::normal_module),
+      {"module, largest", {0}, kBothUnits, 2, &T::Moduleedit, scalar(&DesignData::normal_module),
        at(25.4), Side::highest, Shown::module, 0.05},
+      // Overridden, the tips are lowered to clear the mating roots at the centre distance typed, which
+      // must leave both gears a tooth: a module of 25.4 mm with 23 and 32 teeth needs about 740 mm.
+      {"module, largest, at a centre distance of 1000 mm", {kOverridden}, kMetric, 2, &T::Moduleedit,
+       scalar(&DesignData::normal_module), at(25.4), Side::highest, Shown::module, 0.05, false, Outside::refused,
+       "", 0, nullptr, nullptr, 0, centre_distance_typed("1000")},
+      {"module, largest, at a centre distance of 40 inch", {kOverridden}, kEnglish, 2, &T::Moduleedit,
+       scalar(&DesignData::normal_module), at(25.4), Side::highest, Shown::module, 0.05, false, Outside::refused,
+       "", 0, nullptr, nullptr, 0, centre_distance_typed("40")},
       // Angles, in degrees in both unit systems.
       {"pressure angle, least", kAllModes, kMetric, 3, &T::Pressureangleedit,
        scalar(&DesignData::normal_pressure_angle), at(10), Side::lowest, Shown::as_is, 0.01},
@@ -306,19 +324,22 @@ TEST(InputRanges, WhatTheWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses) 
       {"helix angle, least", kAllModes, kMetric, 4, &T::Helixangleedit, scalar(&DesignData::helix_angle), at(0),
        Side::lowest, Shown::as_is, 0.01},
       // (45 itself is held at 44.99.)
-      {"helix angle, largest", kAllModes, kMetric, 4, &T::Helixangleedit, scalar(&DesignData::helix_angle),
+      {"helix angle, largest", {0, 1, 2}, kMetric, 4, &T::Helixangleedit, scalar(&DesignData::helix_angle),
        at(44.99), Side::highest, Shown::as_is, 0.01},
+      {"helix angle, largest, at a centre distance of 100 mm", {kOverridden}, kMetric, 4, &T::Helixangleedit,
+       scalar(&DesignData::helix_angle), at(44.99), Side::highest, Shown::as_is, 0.01, false, Outside::refused, "",
+       0, nullptr, nullptr, 0, centre_distance_typed("100")},
       // Centre distance: in mode 1 the module follows it, and the reader names the centre distance.
       {"centre distance, least module", {1}, kBothUnits, 5, &T::Centredistedit, scalar(&DesignData::centre_distance),
        [](const DesignData& d) { return centre_for_module(d, 0.5) + 0.05; }, Side::lowest, Shown::length, 0.1},
       {"centre distance, largest module", {1}, kBothUnits, 5, &T::Centredistedit,
        scalar(&DesignData::centre_distance), [](const DesignData& d) { return centre_for_module(d, 25.4) - 0.5; },
        Side::highest, Shown::length, 1.0},
-      // Overridden, it is typed as it stands: above 0, at most 5000 mm.
+      // Overridden, it is typed as it stands: at most 5000 mm, and at least the one that leaves both gears a
+      // tooth once the tips are lowered to clear the mating roots (a bound of the design, whose own test
+      // finds it from the message).
       {"centre distance, largest", {kOverridden}, kBothUnits, 5, &T::Centredistedit,
        scalar(&DesignData::centre_distance), at(5000), Side::highest, Shown::length},
-      {"centre distance, least", {kOverridden}, kMetric, 5, &T::Centredistedit, scalar(&DesignData::centre_distance),
-       at(0), Side::lowest_above, Shown::length, 1},
       // Face widths: above 0 (0 is held at 0.1 mm), at most 1000 mm.
       {"face width, least", {1}, kBothUnits, 6, &T::Pinfacewidthedit, of_gear(&DesignData::face_width, 0), at(0),
        Side::lowest_above, Shown::length},
@@ -335,8 +356,11 @@ TEST(InputRanges, WhatTheWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses) 
       // Numbers of teeth: 6 to 999 where they are typed.
       {"pinion teeth, fewest", {0, kOverridden}, kMetric, 13, &T::Z1edit, teeth_of(0), at(6), Side::lowest,
        Shown::as_is, 0, true},
-      {"wheel teeth, most", {0, kOverridden}, kMetric, 14, &T::Z2edit, teeth_of(1), at(999), Side::highest,
+      {"wheel teeth, most", {0}, kMetric, 14, &T::Z2edit, teeth_of(1), at(999), Side::highest,
        Shown::as_is, 0, true},
+      {"wheel teeth, most, at a centre distance of 2500 mm", {kOverridden}, kMetric, 14, &T::Z2edit, teeth_of(1),
+       at(999), Side::highest, Shown::as_is, 0, true, Outside::refused, "", 0, nullptr, nullptr, 0,
+       centre_distance_typed("2500")},
       // Profile shifts typed: -1 to 1.5; a shift sum held gives the other gear the rest, up to 2.5 either way.
       {"pinion shift, least", {0}, kMetric, 15, &T::x1edit, of_gear(&DesignData::profile_shift, 0), at(-1),
        Side::lowest, Shown::as_is, 0.01, false, Outside::opens, "the other gear takes the rest of a shift sum held"},
@@ -516,5 +540,159 @@ TEST(InputRanges, AnEntryThatWouldTakeADerivedValueOutOfRangeIsRefusedAndWhatIsT
     }
   }
   // The entries near the ends of the ranges do reach past them.
+  EXPECT_GT(refusals, 0);
+}
+
+namespace {
+
+// Whether each gear keeps a tooth with an active profile: its tip above its root and not below the form
+// circle of its flank, as the design stands after the refresh.
+std::string lost_tooth(const DesignData& d) {
+  for (int i = 0; i < 2; ++i)
+    if (!(d.tip_diameter[i] > d.root_diameter[i] && d.tip_diameter[i] >= d.rack_form_diameter[i]))
+      return std::string(i == 0 ? "pinion" : "wheel") + ": tip " + std::to_string(d.tip_diameter[i]) + ", root " +
+             std::to_string(d.root_diameter[i]) + ", form " + std::to_string(d.rack_form_diameter[i]);
+  return {};
+}
+
+bool refused(const QString& warnings) {
+  return warnings.contains("out of range") || warnings.contains("has been exceeded");
+}
+
+}  // namespace
+
+// With the geometry manager overridden the centre distance is typed, and the refresh lowers the tips to
+// clear the mating roots at it: a centre distance too small for both gears to keep a tooth is refused,
+// the design as it was, naming the least centre distance in the unit shown. That one is taken (each tip
+// then above its form circle), one a thousandth of the unit below it is refused.
+TEST(InputRanges, AnOverriddenCentreDistanceThatLeavesAGearNoToothIsRefusedNamingTheLeast) {
+  for (int units : {1, 2}) {
+    SCOPED_TRACE(units == 1 ? "metric" : "English");
+    Session s(kOverridden, units);
+    DesignData& d = *s.d;
+    const std::string unit = units == 1 ? " mm" : " inch";
+    const std::string before = saved_text(d);
+    s.enter(s.w->Centredistedit, typed_text(10.0 / d.length_unit_factor));
+    const std::string warnings = s.scripted.warnings().join("|").toStdString();
+    EXPECT_NE(warnings.find("no tooth"), std::string::npos) << warnings;
+    const size_t at = warnings.find("(at least ");
+    ASSERT_NE(at, std::string::npos) << warnings;
+    const double least = std::strtod(warnings.c_str() + at + 10, nullptr);
+    EXPECT_NE(warnings.find(unit + ")", at), std::string::npos) << warnings;
+    EXPECT_EQ(saved_text(d), before);
+    EXPECT_LT(least * d.length_unit_factor, d.centre_distance);
+
+    s.scripted.clear();
+    s.enter(s.w->Centredistedit, typed_text(least - 1e-3));
+    EXPECT_TRUE(refused(s.scripted.warnings().join("|"))) << least;
+    EXPECT_EQ(saved_text(d), before);
+
+    s.scripted.clear();
+    s.enter(s.w->Centredistedit, typed_text(least));
+    EXPECT_FALSE(refused(s.scripted.warnings().join("|"))) << s.scripted.warnings().join("|").toStdString();
+    EXPECT_NEAR(d.centre_distance / d.length_unit_factor, least, 1e-5);
+    EXPECT_EQ(lost_tooth(d), "");
+    const DesignFileResult r = saved_and_opened(d);
+    EXPECT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(r.note, "");
+  }
+}
+
+// A root entry moves the tip of the mate, which the refresh lowers to clear it: an entry after which the
+// mate would have no active profile is refused whole, naming the mate's tip. (A fillet too large for the
+// rack is made smaller by the refresh instead; the property below covers both.)
+TEST(InputRanges, ARootEntryThatWouldTakeTheMatesToothIsRefusedNamingIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Session&)> prepare;
+    std::function<QLineEdit*(TMainForm&)> field;
+    double typed;  // mm
+    const char* named;
+  };
+  const Case cases[] = {
+      // Without a fillet the wheel's form circle lies at its root: its root can rise until the pinion's tip,
+      // lowered to clear it, falls below the pinion's form circle (55.37 mm).
+      {"wheel root, the pinion's tooth",
+       [](Session& s) { s.enter(s.w->Wheelfilletedit, "0"); },
+       [](TMainForm& w) { return w.Wheelrootdiaedit; }, 84.7, "of the pinion"},
+  };
+  for (int mode : {1, kOverridden})
+    for (int units : {1, 2})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.what << ", " << mode_name(mode) << ", units " << units);
+        Session s(mode, units);
+        DesignData& d = *s.d;
+        if (c.prepare) c.prepare(s);
+        ASSERT_EQ(lost_tooth(d), "");
+        QLineEdit* edit = c.field(*s.w);
+        const std::string before = saved_text(d);
+        s.scripted.clear();
+        s.enter(edit, typed_text(c.typed / d.length_unit_factor));
+        const QString warnings = s.scripted.warnings().join("|");
+        EXPECT_TRUE(refused(warnings)) << warnings.toStdString();
+        EXPECT_TRUE(warnings.contains(QString("The tip diameter ") + c.named)) << warnings.toStdString();
+        EXPECT_EQ(saved_text(d), before);
+      }
+}
+
+// A property over the entries that move a tip, a root or a form circle (and, overridden, the centre
+// distance and the ratio that the tips follow): seeded random values typed in mode 1 and overridden, in
+// both unit systems. After each, both gears keep a tooth with an active profile; a refused entry leaves
+// the design as saved byte for byte as it was; what is taken saves and opens again without a remark.
+TEST(InputRanges, AnEntryThatWouldLeaveAGearNoToothIsRefusedWholeAndWhatIsTakenSaves) {
+  Sessions sessions;
+  const int cases = derived_cases();
+  int refusals = 0;
+  for (int k = 0; k < cases; ++k) {
+    const unsigned seed = 5300 + unsigned(k);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const int mode = rng() % 2 ? 1 : kOverridden;
+    const int units = 1 + int(rng() % 2);
+    Session& s = sessions.at(mode, units);
+    DesignData& d = *s.d;
+    for (int step = 0; step < 6; ++step) {
+      const std::string before = saved_text(d);
+      const double m = d.normal_module;
+      const int g = int(rng() % 2);
+      TMainForm& w = *s.w;
+      QLineEdit* edit = nullptr;
+      double mm = 0;  // a length typed in the unit shown, else the value as typed
+      double as_is = 0;
+      switch (rng() % 7) {
+        case 0: edit = g ? w.Wheelrootdiaedit : w.Pinrootdiaedit; mm = d.root_diameter[g] + uniform(-1, 4) * m; break;
+        case 1: edit = g ? w.Wheelfilletedit : w.Pinfilletedit; mm = uniform(0, 0.8) * m; break;
+        case 2: edit = g ? w.hf2rackedit : w.hf1rackedit; as_is = uniform(0.8, 2.5); break;
+        case 3: edit = g ? w.rho2rackedit : w.rho1rackedit; as_is = uniform(0, 0.8); break;
+        case 4: edit = g ? w.Wheeltipdiaedit : w.Pintipdiaedit; mm = d.tip_diameter[g] + uniform(-2, 2) * m; break;
+        case 5:
+          if (mode == kOverridden) {
+            edit = w.Centredistedit;
+            mm = d.centre_distance * uniform(0.8, 1.05);
+          } else {
+            edit = g ? w.ha2rackedit : w.ha1rackedit;
+            as_is = uniform(0.6, 1.5);
+          }
+          break;
+        default: edit = w.Ratioedit; as_is = d.desired_ratio * uniform(0.9, 1.3); break;
+      }
+      if (!edit->isEnabled()) continue;
+      const QString text = mm != 0 ? typed_text(mm / d.length_unit_factor) : typed_text(as_is);
+      SCOPED_TRACE(::testing::Message() << "step " << step << ": \"" << text.toStdString() << "\" into "
+                                        << edit->objectName().toStdString());
+      s.scripted.clear();
+      s.enter(edit, text);
+      const QString warnings = s.scripted.warnings().join("|");
+      if (refused(warnings)) {
+        ++refusals;
+        EXPECT_EQ(saved_text(d), before) << warnings.toStdString();
+      }
+      EXPECT_EQ(lost_tooth(d), "") << warnings.toStdString();
+      const DesignFileResult r = saved_and_opened(d);
+      EXPECT_TRUE(r.ok()) << r.message;
+      EXPECT_EQ(r.note, "");
+    }
+  }
   EXPECT_GT(refusals, 0);
 }
