@@ -135,6 +135,11 @@ inline constexpr bool shift_in_range(float x) { return x <= kLargestShift && x >
 inline constexpr bool gear_shift_ok(float x) {
   return x <= kLargestShift - kSmallestShift && x >= kSmallestShift - kLargestShift;
 }
+// With the numbers of teeth following the centre distance (mode 2, the geometry manager active) the wheel's
+// shift is the rest of the shift sum that fills the centre distance; a design's tooth proportions are held
+// as addenda and dedenda beside the shifts, so a wheel's shift held otherwise would move its tip and root
+// when the design is worked out. A held one lies within this of the one that follows.
+inline constexpr long double kHeldFollowingShiftRounding = 1e-4L;
 inline constexpr float kLargestChamferAngle = 89.0f;  // degrees, edge and tip chamfers
 inline constexpr bool edge_chamfer_angle_ok(float v) { return v >= 0.0f && v <= kLargestChamferAngle; }
 // A tip chamfer angle also lies at or above the pressure angle at the outside diameter where its gear has a

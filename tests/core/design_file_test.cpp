@@ -582,7 +582,11 @@ TEST(DesignFile, ValuesTheWindowsRefuseAreRefusedOnOpening) {
       {{{10, "1e30"}}, 10},          {{{11, "89.5"}}, 11},              {{{11, "89"}}, 0},
       {{{15, "5"}}, 15},             {{{15, "1e30"}}, 15},              {{{15, "2.5"}}, 0},
       {{{16, "-2.6"}}, 16},          {{{16, "-2.5"}}, 0},
-      {{{16, "5"}, {110, "2"}}, 0},  // the wheel's shift follows the centre distance in mode 2
+      // In mode 2 the wheel's shift follows the centre distance (the rest of the sum, 0, that fills 70 mm:
+      // -0.25): the addendum and dedendum held beside another one would move its tip and root.
+      {{{110, "2"}}, 0},             {{{16, "-0.25005"}, {110, "2"}}, 0},
+      {{{16, "-0.2502"}, {110, "2"}}, 16},  {{{16, "2.5"}, {110, "2"}}, 16},  {{{16, "5"}, {110, "2"}}, 16},
+      {{{16, "1e6"}, {110, "2"}}, 16},
       {{{16, "5"}, {110, "2"}, {111, "1"}}, 16},  // ... but not with the manager overridden
       // Backlash: entered, or derived from the finished thicknesses entered with the manager overridden.
       {{{17, "-1"}}, 17},            {{{17, "-1"}, {111, "1"}, {120, "3.8"}, {121, "3.535155"}}, 0},
