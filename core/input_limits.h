@@ -256,9 +256,14 @@ inline constexpr bool rack_height_ok(float addendum, float dedendum) {
 // the width of the faces without their offset (aligned_common_face_width, geometry_pass.h), which the
 // offset itself does not move; the geometry warnings bring an offset back to it after the faces or
 // their chamfers changed.
+// The width is held as a float, which lies within half its spacing (a 2^-24 share of it) of the decimal
+// width shown: the share is taken of the widest width it stands for, so that the bound worked out from the
+// width shown (0.99 x 725.535 = 718.27965 mm) is taken, as is the bound worked out from the float.
 inline constexpr long double kFaceOffsetShare = 0.99L;
+inline constexpr long double kHeldWidthRounding = 0x1p-24L;
 inline constexpr float largest_face_offset(float common_face_width) {
-  return float(kFaceOffsetShare * (common_face_width < 0.0f ? -common_face_width : common_face_width));
+  return float(kFaceOffsetShare * (1.0L + kHeldWidthRounding) *
+               (common_face_width < 0.0f ? -common_face_width : common_face_width));
 }
 inline constexpr bool face_offset_ok(float offset, float common_face_width) {
   return offset <= largest_face_offset(common_face_width) && offset >= -largest_face_offset(common_face_width);
