@@ -920,6 +920,16 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
                       "follows the centre distance at this normal module: it gives " +
                           std::to_string(worked->teeth[g]) + " teeth, which " + between(kFewestTeeth, kMostTeeth));
     }
+    if (c.geometry_manager_override != 1 && c.geometry_manager_mode == 2 &&
+        !(std::fabs(ld(worked->profile_shift[1]) - ld(c.profile_shift[1])) <= kHeldFollowingShiftRounding)) {
+      // The wheel's shift follows the centre distance: the addendum and dedendum the file holds for it belong
+      // to the shift it holds, and another one would move its tip and root.
+      char shift[32];
+      std::snprintf(shift, sizeof shift, "%.4f", double(worked->profile_shift[1]));
+      return rejected(file_name, kWheelShiftField, kFields[kWheelShiftField - 1].label,
+                      std::string("follows the centre distance with these numbers of teeth and the pinion's shift: "
+                                  "it must be ") + shift);
+    }
     if (check.ok())
       if (const DesignFileResult r = worked_range_problem(c, *worked, file_name); !r.ok()) return r;
     if (!check.ok()) {

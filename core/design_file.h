@@ -88,7 +88,8 @@ struct DesignFileResult {
 // allows it, S-N curves whole (an estimated one the estimate's), the rating inputs and load values in
 // the rating window's ranges and load cases whose cycles and power stay numbers, flags 0 or 1; and, on
 // the geometry worked out, the numbers of teeth that follow the centre distance in mode 2 within the
-// range of entered ones and meshing at it, the finished thicknesses of an overridden design above zero
+// range of entered ones and meshing at it, the wheel's shift there the one that follows (within
+// kHeldFollowingShiftRounding), the finished thicknesses of an overridden design above zero
 // and not above the nominal ones, the protuberances within their share of the module (or as far past the
 // thinning of a flank as the refresh raises them, geometry_warnings.h), tip chamfer angles not below the
 // pressure angle at the outside diameter where the gear has a tip chamfer, the finished thicknesses

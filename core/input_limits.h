@@ -135,6 +135,11 @@ inline constexpr bool shift_in_range(float x) { return x <= kLargestShift && x >
 inline constexpr bool gear_shift_ok(float x) {
   return x <= kLargestShift - kSmallestShift && x >= kSmallestShift - kLargestShift;
 }
+// With the numbers of teeth following the centre distance (mode 2, the geometry manager active) the wheel's
+// shift is the rest of the shift sum that fills the centre distance; a design's tooth proportions are held
+// as addenda and dedenda beside the shifts, so a wheel's shift held otherwise would move its tip and root
+// when the design is worked out. A held one lies within this of the one that follows.
+inline constexpr long double kHeldFollowingShiftRounding = 1e-4L;
 inline constexpr float kLargestChamferAngle = 89.0f;  // degrees, edge and tip chamfers
 inline constexpr bool edge_chamfer_angle_ok(float v) { return v >= 0.0f && v <= kLargestChamferAngle; }
 // A tip chamfer angle also lies at or above the pressure angle at the outside diameter where its gear has a
@@ -251,9 +256,14 @@ inline constexpr bool rack_height_ok(float addendum, float dedendum) {
 // the width of the faces without their offset (aligned_common_face_width, geometry_pass.h), which the
 // offset itself does not move; the geometry warnings bring an offset back to it after the faces or
 // their chamfers changed.
+// The width is held as a float, which lies within half its spacing (a 2^-24 share of it) of the decimal
+// width shown: the share is taken of the widest width it stands for, so that the bound worked out from the
+// width shown (0.99 x 725.535 = 718.27965 mm) is taken, as is the bound worked out from the float.
 inline constexpr long double kFaceOffsetShare = 0.99L;
+inline constexpr long double kHeldWidthRounding = 0x1p-24L;
 inline constexpr float largest_face_offset(float common_face_width) {
-  return float(kFaceOffsetShare * (common_face_width < 0.0f ? -common_face_width : common_face_width));
+  return float(kFaceOffsetShare * (1.0L + kHeldWidthRounding) *
+               (common_face_width < 0.0f ? -common_face_width : common_face_width));
 }
 inline constexpr bool face_offset_ok(float offset, float common_face_width) {
   return offset <= largest_face_offset(common_face_width) && offset >= -largest_face_offset(common_face_width);

@@ -104,6 +104,20 @@ if [ -x build/test/tests/app/test_app ]; then
   echo "window ranges property: ${MORVELL_WINDOW_RANGES_CASES:-300} seeded cases"
 fi
 
+# The face-width offset's bound, worked out from the face width shown, typed on faces of any width.
+if [ -x build/test/tests/app/test_app ]; then
+  mkdir -p build/test/tests/app/work
+  if ! (cd build/test/tests/app/work &&
+        QT_QPA_PLATFORM=offscreen MORVELL_FACE_OFFSET_CASES="${MORVELL_FACE_OFFSET_CASES:-1000}" \
+          ../test_app --gtest_filter='FaceOffsetForm.TheBoundNamedIsTakenOnAnyFaceWidth' --gtest_brief=1 \
+          >../face_offset_property.log 2>&1); then
+    tail -40 build/test/tests/app/face_offset_property.log
+    echo "face offset bound property failed (log: build/test/tests/app/face_offset_property.log)"
+    exit 1
+  fi
+  echo "face offset bound property: ${MORVELL_FACE_OFFSET_CASES:-1000} face widths"
+fi
+
 # Entries that move what the geometry manager derives (centre distance, module, numbers of teeth) near
 # the ends of its range: taken ones save and open, refused ones leave the design as it was.
 if [ -x build/test/tests/app/test_app ]; then

@@ -2,6 +2,12 @@
 // English units, Cancel.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +34,11 @@ TEST(FaceOffsetForm, OffsetWithinTheCommonFaceWidthEitherWay) {
                         {20, 30, 0, 15, "19.8", true},      {20, 30, 0, -15, "-19.8", true},
                         {20, 20, 0.5f, 1.5f, "18.81", true}, {20, 20, 0.5f, 1.5f, "18.82", false},
                         {20, 30, 0, 1.5f, "0", true},       {0.1f, 0.1f, 0.05f, 1.5f, "0", true},
-                        {0.1f, 0.1f, 0.05f, 1.5f, "0.01", false}};
+                        {0.1f, 0.1f, 0.05f, 1.5f, "0.01", false},
+                        // 0.99 of 17.5 (the start-up faces), whose float product lies below the float of
+                        // "17.325": the bound named is taken.
+                        {17.5f, 17.5f, 0, 1.5f, "17.325", true}, {17.5f, 17.5f, 0, 1.5f, "-17.325", true},
+                        {17.5f, 17.5f, 0, 1.5f, "17.326", false}};
   p.when_shown("faceoffsetform", [&](QDialog&) {
     EXPECT_EQ(form.unitlabel->text(), "mm");
     for (const Case& c : cases) {
@@ -44,6 +54,40 @@ TEST(FaceOffsetForm, OffsetWithinTheCommonFaceWidthEitherWay) {
       if (!c.accepted) {
         EXPECT_EQ(p.warnings().back(), "Value is out of range\n \n ");
         EXPECT_EQ(form.focusWidget(), form.faceoffsetedit);
+      }
+    }
+  });
+  p.scripted.show_modal(form);
+}
+
+// On faces of any width (to 0.001 mm), the bound 0.99 b, typed as its decimals, is taken either way and
+// a thousandth beyond it is refused.
+TEST(FaceOffsetForm, TheBoundNamedIsTakenOnAnyFaceWidth) {
+  const unsigned seed = 4501u;
+  const int count = std::getenv("MORVELL_FACE_OFFSET_CASES") ? std::atoi(std::getenv("MORVELL_FACE_OFFSET_CASES")) : 30;
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> thousandths(100, 1000000);  // 0.1 to 1000 mm
+  DialogDesign p;
+  Tfaceoffsetform form(*p.d);
+  p.when_shown("faceoffsetform", [&](QDialog&) {
+    for (int k = 0; k < count; ++k) {
+      const int b = thousandths(random);  // the width in thousandths of a mm; 0.99 b in hundred-thousandths
+      char width[32], bound[32], beyond[32];
+      std::snprintf(width, sizeof width, "%d.%03d", b / 1000, b % 1000);
+      std::snprintf(bound, sizeof bound, "%d.%05d", 99 * b / 100000, 99 * b % 100000);
+      std::snprintf(beyond, sizeof beyond, "%d.%05d", (99 * b + 100) / 100000, (99 * b + 100) % 100000);
+      SCOPED_TRACE(std::string("seed ") + std::to_string(seed) + ", face width " + width);
+      p.d->face_width[0] = p.d->face_width[1] = std::strtof(width, nullptr);
+      p.d->edge_chamfer[0] = p.d->edge_chamfer[1] = 0;
+      for (const char* sign : {"", "-"}) {
+        p.d->face_width_offset = 0;
+        calc_gear_geometry(*p.d);
+        const int warnings = int(p.warnings().size());
+        type_into(form.faceoffsetedit, (sign + std::string(bound)).c_str(), form.OKButton);
+        EXPECT_EQ(p.warnings().size(), warnings) << sign << bound;
+        EXPECT_NEAR(std::fabs(p.d->face_width_offset), std::strtod(bound, nullptr), 1e-6 * b / 1000) << sign << bound;
+        type_into(form.faceoffsetedit, (sign + std::string(beyond)).c_str(), form.OKButton);
+        EXPECT_EQ(p.warnings().size(), warnings + 1) << sign << beyond;
       }
     }
   });

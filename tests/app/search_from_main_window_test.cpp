@@ -23,6 +23,7 @@
 
 #include "design_data.h"
 #include "design_file.h"
+#include "design_refresh.h"
 #include "design_search.h"
 #include "main_window.h"
 #include "optimization_form.h"
@@ -260,6 +261,7 @@ TEST(SearchFromMainWindow, RestoreOriginalTakesTheDesignKeptInMemoryNotTheFile) 
         other->teeth[0] = 40;
         other->teeth[1] = 90;
         other->history_mode = 0;
+        refresh_design(*other);  // as the other copy shows it before it saves
         copy_text(other->design_file_name, "temp.mvl");
         EXPECT_TRUE(write_design_file(*other).ok());
       }

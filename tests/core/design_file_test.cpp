@@ -583,7 +583,13 @@ TEST(DesignFile, ValuesTheWindowsRefuseAreRefusedOnOpening) {
       {{{15, "5"}}, 15},             {{{15, "1e30"}}, 15},              {{{15, "2.5"}}, 0},
       // The wheel's shift at its bound, with a pinion's that leaves the pair a working pressure angle.
       {{{16, "-2.6"}, {15, "1"}}, 16},  {{{16, "-2.5"}, {15, "1"}}, 0},
-      {{{16, "5"}, {110, "2"}}, 0},  // the wheel's shift follows the centre distance in mode 2
+      // In mode 2 the wheel's shift follows the centre distance (the rest of the sum, 0, that fills 70 mm:
+      // -0.25): the addendum and dedendum held beside another one would move its tip and root.
+      {{{110, "2"}}, 0},             {{{16, "-0.25005"}, {110, "2"}}, 0},
+      {{{16, "-0.2502"}, {110, "2"}}, 16},  {{{16, "2.5"}, {110, "2"}}, 16},  {{{16, "5"}, {110, "2"}}, 16},
+      {{{16, "1e6"}, {110, "2"}}, 16},
+      // Both shifts far below: the pair has no working pressure angle.
+      {{{15, "-2.4"}, {16, "-2.4"}}, 16},
       {{{16, "5"}, {110, "2"}, {111, "1"}}, 16},  // ... but not with the manager overridden
       // Backlash: entered, or derived from the finished thicknesses entered with the manager overridden.
       {{{17, "-1"}}, 17},            {{{17, "-1"}, {111, "1"}, {120, "3.8"}, {121, "3.535155"}}, 0},
