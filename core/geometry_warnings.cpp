@@ -105,6 +105,7 @@ bool check_tip_chamfer_bound(DesignData& d, int i) {
   const float old = d.tip_chamfer[i];
   d.tip_chamfer[i] = largest;
   d.eap_diameter[i] = float(ld(d.tip_diameter[i]) - 2 * ld(largest));
+  eap_and_tip_thicknesses(d, i);  // the tip-width check after this one judges the tooth under this chamfer
   write_lines(d, std::string("Tip chamfer of ") + gear_word(i) + " is larger than " + share_text(kChamferPerModule) +
                      " times the module",
               length_line(d, "Tip chamfer", old, largest));
@@ -189,6 +190,7 @@ bool check_tip_chamfer_angle(DesignData& d, int i) {
   const float old = d.tip_chamfer_angle[i];
   if (!(angle > old)) return false;  // a tip whose pressure angle passes the largest chamfer angle
   d.tip_chamfer_angle[i] = angle;
+  eap_and_tip_thicknesses(d, i);  // a steeper chamfer leaves another tip: the tip-width check judges it
   write_lines(d, std::string("Tip chamfer angle of ") + gear_word(i) +
                      " is less than the pressure angle at the outside diameter",
               changed_line("Tip chamfer angle has been changed from %6.3f to %6.3f ", double(old), double(angle)));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -586,6 +587,49 @@ TEST(DependentRanges, AfterTheCorrectionsEveryBoundHolds) {
     // Nothing is corrected again (a tip pointed by an angle raised after the tip-width check would be).
     for (const auto& [kind, count] : refreshed(*d))
       EXPECT_TRUE(kind == GeometryWarning::contact_below_form || kind == GeometryWarning::faces_apart) << int(kind);
+  }
+}
+
+int chamfer_property_cases() {
+  const char* text = std::getenv("MORVELL_CHAMFER_PROPERTY_CASES");
+  const int n = text ? std::atoi(text) : 0;
+  return n > 0 ? n : 300;
+}
+
+// Seeded states whose tip chamfers pass the bound of a smaller module, or whose chamfer angles lie close
+// above the pressure angle at a tip that fewer teeth or another shift move: the tip-width check judges the
+// tooth under the chamfer as corrected. A tip told to be pointed went down (the tooth under the chamfer
+// it had before the correction is no reason), and one pointed under the corrected chamfer is corrected
+// in this refresh, not in the next: a second refresh changes nothing.
+TEST(DependentRanges, TheTipWidthIsJudgedUnderTheCorrectedChamfer) {
+  std::mt19937 random(4511);
+  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  for (int n = 0; n < chamfer_property_cases(); ++n) {
+    SCOPED_TRACE(::testing::Message() << "case " << n << " of seed 4511");
+    auto d = shipped_design();
+    d->geometry_manager_mode = 0;
+    d->shift_distribution_auto = 0;
+    for (int i = 0; i < 2; ++i) {
+      d->tip_chamfer[i] = between(0.3f, 1.0f) * largest_tip_chamfer(d->normal_module);
+      const float at_tip = float(tip_pressure_angle_of(*d, i));
+      d->tip_chamfer_angle[i] = between(at_tip, n % 2 ? at_tip + 4 : kLargestChamferAngle);
+      d->profile_shift[i] = between(-0.5f, 1.2f);
+    }
+    d->profile_shift_sum = d->profile_shift[0] + d->profile_shift[1];
+    change_module(*d, between(0.5f, 2.25f));
+    d->teeth[0] = int(between(7, 40));
+    // The outside diameters as the first pass gives them, before any correction.
+    auto first = std::make_unique<DesignData>(*d);
+    first->second_geometry_pass = 0;
+    calc_gear_geometry(*first);
+    refresh_design(*d, [&](GeometryWarning kind, int gear) {
+      if (kind == GeometryWarning::zero_tip_width) EXPECT_LT(d->tip_diameter[gear], first->tip_diameter[gear]) << gear;
+    });
+    const std::string text = design_file_text(*d);
+    for (const auto& [kind, count] : refreshed(*d)) {
+      EXPECT_TRUE(kind == GeometryWarning::contact_below_form || kind == GeometryWarning::faces_apart) << int(kind);
+    }
+    EXPECT_EQ(design_file_text(*d), text);
   }
 }
 
