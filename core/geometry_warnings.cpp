@@ -574,6 +574,25 @@ int check_geometry_warnings(DesignData& d, const GeometryWarningShow& show) {
   return findings;
 }
 
+int check_active_profiles(DesignData& d, const GeometryWarningShow& show) {
+  int findings = 0;
+  for (int i = 0; i < 2; ++i) {
+    const float form = std::fmax(std::fmax(d.form_diameter[i], d.rack_form_diameter[i]), d.base_diameter[i]);
+    const float eap = d.eap_diameter[i];
+    if (!(eap <= form)) continue;  // an active profile is left (or no tooth at all, which others tell)
+    const ld length = d.length_unit_factor > 0 ? ld(d.length_unit_factor) : 1.0L;
+    char line[kWarningLineSize];
+    std::snprintf(line, sizeof line, "End of active profile %.3f, form circle %.3f: the %s has no active profile",
+                  double(eap / length), double(form / length), gear_word(i));
+    write_lines(d, std::string("The end of the active profile of the ") + gear_word(i) +
+                       " lies below the form circle of its flank",
+                line);
+    ++findings;
+    if (show) show(GeometryWarning::no_active_profile, i);
+  }
+  return findings;
+}
+
 int fit_chosen_measurements(DesignData& d) {
   if (!chosen_measurements(d)) return 0;
   auto settled = std::make_unique<DesignData>(d);

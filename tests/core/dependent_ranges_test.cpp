@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -343,6 +344,12 @@ std::map<GeometryWarning, int> refreshed(DesignData& d) {
   return findings;
 }
 
+// Findings that correct nothing: told on every refresh that finds them.
+bool told_without_correction(GeometryWarning kind) {
+  return kind == GeometryWarning::contact_below_form || kind == GeometryWarning::faces_apart ||
+         kind == GeometryWarning::no_active_profile;
+}
+
 bool is_bound_kind(GeometryWarning kind) {
   switch (kind) {
     case GeometryWarning::backlash_too_large:
@@ -584,9 +591,56 @@ TEST(DependentRanges, AfterTheCorrectionsEveryBoundHolds) {
     }
     const DesignFileResult saved = check_design_text(*d, design_file_text(*d));
     EXPECT_TRUE(saved.ok()) << saved.detail;
-    // Nothing is corrected again (a tip pointed by an angle raised after the tip-width check would be).
-    for (const auto& [kind, count] : refreshed(*d))
-      EXPECT_TRUE(kind == GeometryWarning::contact_below_form || kind == GeometryWarning::faces_apart) << int(kind);
+    // Nothing is corrected again (a tip pointed by an angle raised after the tip-width check would be);
+    // what is told without a correction stays told.
+    for (const auto& [kind, count] : refreshed(*d)) EXPECT_TRUE(told_without_correction(kind)) << int(kind);
+  }
+}
+
+// A protuberance of 0.1 m_n under a tip chamfer of 0.25 m_n on a small pinion whose steep chamfer has
+// its tip lowered to where the chamfers meet: the protuberance raises the form circle above the start of
+// the chamfer and cuts the whole active flank away. The refresh says so, on every refresh, and changes
+// nothing for it; the pair has no path of contact. Without the protuberance the flank is left, and
+// nothing is said.
+TEST(DependentRanges, AGearWithoutActiveProfileIsToldOnEveryRefresh) {
+  for (const float protuberance : {0.08f, 0.0f}) {
+    SCOPED_TRACE(::testing::Message() << "protuberance " << protuberance);
+    auto d = shipped_design();
+    d->geometry_manager_mode = 0;
+    change_module(*d, 0.8f);
+    d->teeth[0] = 26;
+    d->protuberance[0] = protuberance;  // 0.1 m_n
+    d->tip_chamfer[0] = 0.2f;          // 0.25 m_n
+    d->tip_chamfer_angle[0] = 74.0f;
+    d->backlash_normal = 0.0f;
+    const bool cut_away = protuberance > 0;
+    for (int round = 0; round < 2; ++round) {
+      std::vector<int> told;
+      std::string first_line, second_line;
+      refresh_design(*d, [&](GeometryWarning kind, int gear) {
+        if (kind != GeometryWarning::no_active_profile) return;
+        told.push_back(gear);
+        first_line = d->warning_lines[0];
+        second_line = d->warning_lines[1];
+      });
+      const std::string text = design_file_text(*d);
+      EXPECT_EQ(told, cut_away ? std::vector<int>{0} : std::vector<int>{}) << round;
+      if (cut_away) {
+        EXPECT_EQ(first_line, "The end of the active profile of the pinion lies below the form circle of its flank");
+        char eap[32];
+        std::snprintf(eap, sizeof eap, "End of active profile %.3f,",
+                      double(ld(d->tip_diameter[0]) - 2 * ld(d->tip_chamfer[0])));
+        EXPECT_EQ(second_line.rfind(eap, 0), 0u) << second_line;
+        EXPECT_NE(second_line.find("the pinion has no active profile"), std::string::npos) << second_line;
+        // No flank to meet on the pinion: the path of contact ends where it starts.
+        EXPECT_LT(d->transverse_contact_ratio, 0.001f);
+      } else {
+        EXPECT_GT(d->transverse_contact_ratio, 0.05f);
+      }
+      EXPECT_FLOAT_EQ(d->protuberance[0], protuberance);
+      EXPECT_FLOAT_EQ(d->tip_chamfer[0], 0.2f);
+      if (round == 1) EXPECT_EQ(design_file_text(*d), text);
+    }
   }
 }
 
@@ -626,9 +680,7 @@ TEST(DependentRanges, TheTipWidthIsJudgedUnderTheCorrectedChamfer) {
       if (kind == GeometryWarning::zero_tip_width) EXPECT_LT(d->tip_diameter[gear], first->tip_diameter[gear]) << gear;
     });
     const std::string text = design_file_text(*d);
-    for (const auto& [kind, count] : refreshed(*d)) {
-      EXPECT_TRUE(kind == GeometryWarning::contact_below_form || kind == GeometryWarning::faces_apart) << int(kind);
-    }
+    for (const auto& [kind, count] : refreshed(*d)) EXPECT_TRUE(told_without_correction(kind)) << int(kind);
     EXPECT_EQ(design_file_text(*d), text);
   }
 }
