@@ -147,15 +147,21 @@ bool check_constraint_bounds(DesignData& d, int i) {
       {&d.min_form_to_sap[i], kFormToSapPerModule, "Minimum form radius to SAP", true},
       {&d.min_base_to_form[i], kBaseToFormPerModule, "Minimum base radius to form radius", true},
       {&d.min_root_fillet_coeff[i], kRootFilletConstraintPerModule, "Minimum root fillet radius / module", false}};
-  // Every bound is brought back at once (the design then saves); the first is told.
+  // Every bound is brought back at once (the design then saves); the first is told. Where the constraints
+  // cut the tooth ("Calculate"), the least root fillet factor is also held at what the fillet radius
+  // takes (input_limits.h): a larger one would ask for a fillet no fillet field holds.
+  const bool calculated = d.tooth_proportion_mode == 2 && d.geometry_manager_override != 1;
   bool changed = false;
   for (const Bound& b : bounds) {
-    const float largest = module_share(b.share, d.normal_module);
+    float largest = module_share(b.share, d.normal_module);
+    const bool by_fillet = calculated && !b.length && float(kFilletPerModule) < largest;
+    if (by_fillet) largest = float(kFilletPerModule);
     if (!(*b.value > largest)) continue;
     const float old = *b.value;
     *b.value = largest;
     if (!changed)
-      write_lines(d, std::string(b.name) + " of " + gear_word(i) + " is larger than the module allows",
+      write_lines(d, std::string(b.name) + " of " + gear_word(i) + " is larger than the " +
+                         (by_fillet ? "fillet radius" : "module") + " allows",
                   b.length ? length_line(d, b.name, old, largest)
                            : changed_line((std::string(b.name) + " has been changed from %6.3f to %6.3f ").c_str(),
                                           double(old), double(largest)));

@@ -644,6 +644,57 @@ TEST(DependentRanges, AGearWithoutActiveProfileIsToldOnEveryRefresh) {
   }
 }
 
+// Seeded states whose constraints cut the teeth ("Calculate"), a least root fillet factor within the
+// constraint's bound (the module's number of mm, so above 1 on a module above 1 mm): the
+// fillet radius never passes what the fillet field takes, 1 x m_n, a factor above that is brought back to
+// 1 and said, and the design saves and opens again alike.
+TEST(DependentRanges, AFilletCutByTheConstraintsStaysWithinTheFilletField) {
+  std::mt19937 random(4512);
+  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  int above_one = 0;
+  for (int n = 0; n < 60; ++n) {
+    SCOPED_TRACE(::testing::Message() << "case " << n << " of seed 4512");
+    auto d = shipped_design();
+    d->geometry_manager_mode = 0;
+    change_module(*d, between(1.2f, 8.0f));
+    const float m = d->normal_module;
+    d->tooth_proportion_mode = 2;
+    d->constraints_use_defaults = 0;
+    d->teeth[0] = int(between(12, 60));
+    d->teeth[1] = int(between(12, 120));
+    std::vector<float> factors;
+    for (int i = 0; i < 2; ++i) {
+      // One gear's factor up to 1.3 (its own bound at most), its mate's small: the pair has sound teeth.
+      d->min_root_fillet_coeff[i] = i == n % 2 ? between(0.9f, std::fmin(m, 1.3f)) : between(0.2f, 0.6f);
+      d->min_base_to_form[i] = between(0, 0.5f * m);
+      d->min_form_to_sap[i] = between(0, 0.5f * m);
+      factors.push_back(d->min_root_fillet_coeff[i]);
+    }
+    std::vector<std::string> told(2);
+    refresh_design(*d, [&](GeometryWarning kind, int gear) {
+      if (kind == GeometryWarning::constraint_too_large) told[gear] = d->warning_lines[0];
+    });
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_LE(d->root_fillet_radius[i], m) << i;
+      if (factors[i] > 1.0f) {
+        ++above_one;
+        EXPECT_EQ(d->min_root_fillet_coeff[i], 1.0f) << i;
+        EXPECT_EQ(told[i], std::string("Minimum root fillet radius / module of ") + (i == 0 ? "pinion" : "wheel") +
+                               " is larger than the fillet radius allows");
+      } else {
+        EXPECT_EQ(d->min_root_fillet_coeff[i], factors[i]) << i;
+      }
+    }
+    const std::string text = design_file_text(*d);
+    auto opened = shipped_design();
+    const DesignFileResult r = read_design_text(*opened, text, "fillet.mvl");
+    ASSERT_TRUE(r.ok()) << r.detail;
+    work_out_opened_design(*opened);
+    EXPECT_EQ(design_file_text(*opened), text);
+  }
+  EXPECT_GT(above_one, 10);
+}
+
 int chamfer_property_cases() {
   const char* text = std::getenv("MORVELL_CHAMFER_PROPERTY_CASES");
   const int n = text ? std::atoi(text) : 0;
