@@ -602,17 +602,22 @@ TEST(DependentRanges, AfterTheCorrectionsEveryBoundHolds) {
 // the chamfer and cuts the whole active flank away. The refresh says so, on every refresh, and changes
 // nothing for it; the pair has no path of contact. Without the protuberance the flank is left, and
 // nothing is said.
+std::unique_ptr<DesignData> small_pinion_under_a_steep_chamfer(float protuberance) {
+  auto d = shipped_design();
+  d->geometry_manager_mode = 0;
+  change_module(*d, 0.8f);
+  d->teeth[0] = 26;
+  d->protuberance[0] = protuberance;
+  d->tip_chamfer[0] = 0.2f;  // 0.25 m_n
+  d->tip_chamfer_angle[0] = 74.0f;
+  d->backlash_normal = 0.0f;
+  return d;
+}
+
 TEST(DependentRanges, AGearWithoutActiveProfileIsToldOnEveryRefresh) {
-  for (const float protuberance : {0.08f, 0.0f}) {
+  for (const float protuberance : {0.08f, 0.0f}) {  // 0.1 m_n, none
     SCOPED_TRACE(::testing::Message() << "protuberance " << protuberance);
-    auto d = shipped_design();
-    d->geometry_manager_mode = 0;
-    change_module(*d, 0.8f);
-    d->teeth[0] = 26;
-    d->protuberance[0] = protuberance;  // 0.1 m_n
-    d->tip_chamfer[0] = 0.2f;          // 0.25 m_n
-    d->tip_chamfer_angle[0] = 74.0f;
-    d->backlash_normal = 0.0f;
+    auto d = small_pinion_under_a_steep_chamfer(protuberance);
     const bool cut_away = protuberance > 0;
     for (int round = 0; round < 2; ++round) {
       std::vector<int> told;
@@ -642,6 +647,42 @@ TEST(DependentRanges, AGearWithoutActiveProfileIsToldOnEveryRefresh) {
       if (round == 1) EXPECT_EQ(design_file_text(*d), text);
     }
   }
+}
+
+// A ball and a span typed for a pinion without active profile: none fits, the refresh keeps them and says
+// the pinion has no such measurement. The design saves, and opens again alike. A ball that does not fit a
+// pinion that another ball fits is still refused by the reader.
+TEST(DependentRanges, ABallOrSpanKeptWhereNoneFitsSavesAndOpens) {
+  auto d = small_pinion_under_a_steep_chamfer(0.08f);
+  d->default_ball_diameter = 0;
+  d->default_span_teeth = 0;
+  for (int i = 0; i < 2; ++i) {
+    d->ball_diameter[i] = 1.4f;
+    d->span_teeth[i] = 3 + i;
+  }
+  std::map<GeometryWarning, int> told;
+  refresh_design(*d, [&](GeometryWarning kind, int gear) { told[kind] += gear == 0; });
+  EXPECT_EQ(told[GeometryWarning::ball_unavailable], 1);
+  EXPECT_EQ(told[GeometryWarning::span_unavailable], 1);
+  EXPECT_EQ(d->ball_diameter[0], 1.4f);
+  EXPECT_EQ(d->span_teeth[0], 3);
+  const std::string text = design_file_text(*d);
+  auto opened = shipped_design();
+  const DesignFileResult r = read_design_text(*opened, text, "kept.mvl");
+  ASSERT_TRUE(r.ok()) << r.detail;
+  work_out_opened_design(*opened);
+  EXPECT_EQ(design_file_text(*opened), text);
+
+  // Without the protuberance a ball fits the pinion: the one typed, touching below the form circle, is
+  // refused.
+  auto fits = small_pinion_under_a_steep_chamfer(0.0f);
+  fits->default_ball_diameter = 0;
+  refresh_design(*fits);
+  fits->ball_diameter[0] = 0.2f;
+  const DesignFileResult refused = check_design_text(*fits, design_file_text(*fits));
+  EXPECT_FALSE(refused.ok());
+  EXPECT_NE(refused.detail.find("ball diameter (pinion) (field 32) must touch the flank"), std::string::npos)
+      << refused.detail;
 }
 
 // Seeded states whose constraints cut the teeth ("Calculate"), a least root fillet factor within the
