@@ -152,16 +152,30 @@ TEST(RackFit, EveryRackWithinItsRangesFitsOrIsRefusedWithTheReason) {
       const long double tip = d->tip_diameter[g], root = d->root_diameter[g];
       fits = std::isfinite(double(tip)) && std::isfinite(double(form)) && root < tip && tip >= form * (1 - 1e-6L);
     }
+    // The two tip roundings of the rack tooth, each tangent to its flank and to the tip line, take
+    // 2 rho (1 - sin alpha) / cos alpha of the tooth's width at its tip, pi m / 2 - 2 h tan alpha, which the
+    // largest protuberance (0.1 m) widens by 2 x 0.1 m / cos alpha.
+    bool roundings_fit = true, roundings_clear = true;
+    for (int g = 0; g < 2; ++g) {
+      const long double a = deg_to_rad(ld(r.pressure_angle));
+      const long double width = std::numbers::pi_v<long double> / 2 - 2 * ld(r.dedendum_coeff[g]) * std::tan(a) +
+                                2 * 0.1L / std::cos(a);
+      const long double taken = 2 * ld(r.fillet_radius_coeff[g]) * (1 - std::sin(a)) / std::cos(a);
+      roundings_fit = roundings_fit && taken <= width + 1e-3L;
+      roundings_clear = roundings_clear && taken <= width - 1e-3L;
+    }
     SCOPED_TRACE(problem);
     if (problem.empty()) {
       ++fitted;
       EXPECT_TRUE(fits);
+      EXPECT_TRUE(roundings_fit);
       EXPECT_EQ(tooth_proportions_problem(*d), "");
     } else {
       ++refused;
-      // Refused only where the rack leaves no tooth or no active profile (allowing for the rounding at
-      // the edge).
-      EXPECT_FALSE(fits && tooth_proportions_problem(*d).empty());
+      // Refused only where the rack leaves no tooth or no active profile, or its tip roundings do not fit
+      // its tooth (allowing for the rounding at the edge).
+      EXPECT_FALSE(fits && tooth_proportions_problem(*d).empty() && roundings_clear);
+      if (problem.find("fillet radius coefficient") != std::string::npos) EXPECT_FALSE(roundings_clear);
     }
   }
   EXPECT_GT(fitted, 10);
@@ -183,6 +197,12 @@ TEST(RackFit, RacksThatLeaveNoToothAreRefusedNamingTheValue) {
       {[](BasicRack& r) { r.pressure_angle = 9.9f; }, "pressure angle"},
       {[](BasicRack& r) { r.pressure_angle = 35; }, "pressure angle"},
       {[](BasicRack& r) { r.dedendum_coeff[0] = -0.8f; }, "tip diameter of the pinion"},
+      // Roundings of 0.65 m on a tooth of 1.25 m at 20 degrees: its tip, pi / 2 - 2.5 tan 20 + 0.2 / cos 20
+      // = 0.8737 m wide with a protuberance of 0.1 m, holds roundings of at most
+      // 0.8737 cos 20 / (2 (1 - sin 20)) = 0.624 m each.
+      {[](BasicRack& r) { r.fillet_radius_coeff[0] = 0.65f; },
+       "the fillet radius coefficient (pinion) 0.650 is too large for a rack tooth of dedendum 1.250 at 20.000 "
+       "degrees: at most 0.624"},
   };
   for (const Case& c : cases) {
     auto d = shipped_design();
