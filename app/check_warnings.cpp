@@ -21,8 +21,6 @@ void TMainForm::show_geometry_warning(GeometryWarning kind, int gear) {
     (gear == 0 ? Pinedgechamedit : Wheeledgechamedit)->setFocus(Qt::OtherFocusReason);
   if (kind == GeometryWarning::finished_thickness_too_small)
     (gear == 0 ? Pinfinthick : Wheelfinthick)->setFocus(Qt::OtherFocusReason);
-  if (kind == GeometryWarning::no_active_profile)
-    (gear == 0 ? Pintipdiaedit : Wheeltipdiaedit)->setFocus(Qt::OtherFocusReason);
   if (kind == GeometryWarning::fillet_lowered)
     (gear == 0 ? Pinfilletedit : Wheelfilletedit)->setFocus(Qt::OtherFocusReason);
 }
