@@ -617,16 +617,20 @@ DesignFileResult worked_range_problem(DesignData& c, const DesignData& worked, c
                                                  angle + " degrees) where the gear has a tip chamfer");
     }
     // The file's own ball and span are judged, on the geometry worked out: the refresh of the worked
-    // design has already changed a typed ball or span that does not fit into one that does.
+    // design has already changed a typed ball or span that does not fit into one that does. Where none
+    // fits, the gear has no such measurement (the refresh says so) and the one typed is kept, as the
+    // refresh keeps it.
     if (c.default_ball_diameter != 0 && c.default_span_teeth != 0) continue;
     auto probe = std::make_unique<DesignData>(worked);
     const float form = flank_form_diameter(*probe, g);
     probe->ball_diameter[g] = c.ball_diameter[g];
-    if (c.default_ball_diameter == 0 && measure_over_ball_as_chosen(*probe, g, form) != MeasurementFit::fits)
+    if (c.default_ball_diameter == 0 && measure_over_ball_as_chosen(*probe, g, form) != MeasurementFit::fits &&
+        std::isfinite(fitting_ball(*probe, g, form)))
       return refuse(&c.ball_diameter[g],
                     "must touch the flank between the form circle and the end of the active profile, clear of the root");
     probe->span_teeth[g] = c.span_teeth[g];
-    if (c.default_span_teeth == 0 && measure_span_as_chosen(*probe, g, form) != MeasurementFit::fits)
+    if (c.default_span_teeth == 0 && measure_span_as_chosen(*probe, g, form) != MeasurementFit::fits &&
+        fitting_span_teeth(*probe, g, form) >= 1)
       return refuse(&c.span_teeth[g],
                     "must give a span that touches the flank between the form circle and the end of the active profile");
   }

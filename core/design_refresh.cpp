@@ -31,6 +31,7 @@ void refresh_design(DesignData& d, const GeometryWarningShow& show) {
   for (int i = 0; i < 2; ++i)
     generate_tooth_profile(finished_outline_input(d, i), &d.form_diameter[i], d.profile_points);
   start_contact_at_form_circles(d, d.form_diameter);
+  check_active_profiles(d, show);
 
   // Rating and life of the current load case.
   const bool ratable = rating_inputs_present(d);

@@ -105,6 +105,7 @@ bool check_tip_chamfer_bound(DesignData& d, int i) {
   const float old = d.tip_chamfer[i];
   d.tip_chamfer[i] = largest;
   d.eap_diameter[i] = float(ld(d.tip_diameter[i]) - 2 * ld(largest));
+  eap_and_tip_thicknesses(d, i);  // the tip-width check after this one judges the tooth under this chamfer
   write_lines(d, std::string("Tip chamfer of ") + gear_word(i) + " is larger than " + share_text(kChamferPerModule) +
                      " times the module",
               length_line(d, "Tip chamfer", old, largest));
@@ -146,15 +147,21 @@ bool check_constraint_bounds(DesignData& d, int i) {
       {&d.min_form_to_sap[i], kFormToSapPerModule, "Minimum form radius to SAP", true},
       {&d.min_base_to_form[i], kBaseToFormPerModule, "Minimum base radius to form radius", true},
       {&d.min_root_fillet_coeff[i], kRootFilletConstraintPerModule, "Minimum root fillet radius / module", false}};
-  // Every bound is brought back at once (the design then saves); the first is told.
+  // Every bound is brought back at once (the design then saves); the first is told. Where the constraints
+  // cut the tooth ("Calculate"), the least root fillet factor is also held at what the fillet radius
+  // takes (input_limits.h): a larger one would ask for a fillet no fillet field holds.
+  const bool calculated = d.tooth_proportion_mode == 2 && d.geometry_manager_override != 1;
   bool changed = false;
   for (const Bound& b : bounds) {
-    const float largest = module_share(b.share, d.normal_module);
+    float largest = module_share(b.share, d.normal_module);
+    const bool by_fillet = calculated && !b.length && float(kFilletPerModule) < largest;
+    if (by_fillet) largest = float(kFilletPerModule);
     if (!(*b.value > largest)) continue;
     const float old = *b.value;
     *b.value = largest;
     if (!changed)
-      write_lines(d, std::string(b.name) + " of " + gear_word(i) + " is larger than the module allows",
+      write_lines(d, std::string(b.name) + " of " + gear_word(i) + " is larger than the " +
+                         (by_fillet ? "fillet radius" : "module") + " allows",
                   b.length ? length_line(d, b.name, old, largest)
                            : changed_line((std::string(b.name) + " has been changed from %6.3f to %6.3f ").c_str(),
                                           double(old), double(largest)));
@@ -189,6 +196,7 @@ bool check_tip_chamfer_angle(DesignData& d, int i) {
   const float old = d.tip_chamfer_angle[i];
   if (!(angle > old)) return false;  // a tip whose pressure angle passes the largest chamfer angle
   d.tip_chamfer_angle[i] = angle;
+  eap_and_tip_thicknesses(d, i);  // a steeper chamfer leaves another tip: the tip-width check judges it
   write_lines(d, std::string("Tip chamfer angle of ") + gear_word(i) +
                      " is less than the pressure angle at the outside diameter",
               changed_line("Tip chamfer angle has been changed from %6.3f to %6.3f ", double(old), double(angle)));
@@ -569,6 +577,25 @@ int check_geometry_warnings(DesignData& d, const GeometryWarningShow& show) {
   }
   run(GeometryWarning::contact_below_form, check_contact_below_form);
   run(GeometryWarning::faces_apart, check_faces_overlap);
+  return findings;
+}
+
+int check_active_profiles(DesignData& d, const GeometryWarningShow& show) {
+  int findings = 0;
+  for (int i = 0; i < 2; ++i) {
+    const float form = std::fmax(std::fmax(d.form_diameter[i], d.rack_form_diameter[i]), d.base_diameter[i]);
+    const float eap = d.eap_diameter[i];
+    if (!(eap <= form)) continue;  // an active profile is left (or no tooth at all, which others tell)
+    const ld length = d.length_unit_factor > 0 ? ld(d.length_unit_factor) : 1.0L;
+    char line[kWarningLineSize];
+    std::snprintf(line, sizeof line, "End of active profile %.3f, form circle %.3f: the %s has no active profile",
+                  double(eap / length), double(form / length), gear_word(i));
+    write_lines(d, std::string("The end of the active profile of the ") + gear_word(i) +
+                       " lies below the form circle of its flank",
+                line);
+    ++findings;
+    if (show) show(GeometryWarning::no_active_profile, i);
+  }
   return findings;
 }
 

@@ -40,6 +40,8 @@ enum class GeometryWarning {
   ball_unavailable,        // no ball fits: the typed one stays, the gear has no measurement over balls
   span_changed,            // a typed number of teeth spanned changed so that the span fits the flank
   span_unavailable,        // no span fits: the typed one stays, the gear has no span measurement
+  no_active_profile,       // the end of the active profile lies at or below the form circle of its flank
+                           // (check_active_profiles, after the outlines): nothing is corrected
   contact_below_form,      // the mate's tip reaches below the form circle (interference): contact counts
                            // from the form circle; nothing is corrected
   faces_apart,             // the faces do not overlap: no correction, the pair has no common face width
@@ -58,6 +60,14 @@ using GeometryWarningShow = std::function<void(GeometryWarning kind, int gear)>;
 // protuberance within largest_protuberance. Every search is bounded, so a gear of any size ends. Returns
 // the number of findings.
 int check_geometry_warnings(DesignData& d, const GeometryWarningShow& show);
+
+// The end of the active profile (the tip, or the start of its chamfer) of a gear at or below the form
+// circle of its flank (the rack's, or the outline's where a protuberance or the fillet raises it), or at
+// or below the base circle, in a design whose second pass and outlines (form_diameter) are worked out:
+// the gear has no active profile and the pair no path of contact. Nothing is corrected (none of the
+// values that put it there is the one to change); each such gear is told on every refresh that finds it.
+// Returns the number of findings.
+int check_active_profiles(DesignData& d, const GeometryWarningShow& show);
 
 // The balls and spans the user chose, of a design just worked out, changed so that they fit as the
 // checks above change them, without a word, and measured again: what the main window will show of a design

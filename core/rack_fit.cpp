@@ -7,6 +7,7 @@
 
 #include "geometry_pass.h"
 #include "geometry_warnings.h"
+#include "input_limits.h"
 #include "numeric.h"
 #include "rack_database.h"
 
@@ -39,25 +40,61 @@ std::string tooth_proportions_problem(const DesignData& d, int gear) {
   return {};
 }
 
-std::string tooth_proportions_problem_of(const DesignData& d, int gear) {
+namespace {
+
+// d's geometry as the refresh works it out, on a copy: the first pass (in Standard Rack mode the rack
+// sets the proportions and the pressure angle), the corrections between the passes (each passed to
+// `show`), the second pass.
+std::unique_ptr<DesignData> worked_copy(const DesignData& d, const GeometryWarningShow& show) {
   auto copy = std::make_unique<DesignData>(d);
   std::vector<std::string> reports;  // a domain error of the trial belongs to no refresh
   const DomainErrorCollector quiet(reports);
-  // The geometry as the refresh works it out: the first pass (in Standard Rack mode the rack sets the
-  // proportions and the pressure angle), the corrections between the passes, the second pass.
   copy->second_geometry_pass = 0;
   calc_gear_geometry(*copy);
-  check_geometry_warnings(*copy, {});
+  check_geometry_warnings(*copy, show);
   copy->second_geometry_pass = 1;
   calc_gear_geometry(*copy);
-  return tooth_proportions_problem(*copy, gear);
+  return copy;
+}
+
+// The largest fillet radius coefficient a rack tooth of dedendum coefficient `dedendum` and pressure
+// angle `angle` (degrees) holds with the largest protuberance the design takes (input_limits.h): its two
+// tip roundings, each set back by the protuberance, then just fill the rack tooth's width at its tip.
+long double largest_rack_fillet(long double dedendum, long double angle) {
+  const long double a = deg_to_rad(angle);
+  const long double held = (kPi / 4 - dedendum * std::tan(a) + kProtuberancePerModule / std::cos(a)) /
+                           (1 / std::cos(a) - std::tan(a));
+  return held > 0 ? held : 0.0L;
+}
+
+}  // namespace
+
+std::string tooth_proportions_problem_of(const DesignData& d, int gear) {
+  return tooth_proportions_problem(*worked_copy(d, {}), gear);
 }
 
 std::string rack_fit_problem(const DesignData& d) {
   if (std::string problem = rack_problem(d.basic_rack); !problem.empty()) return problem;
   auto copy = std::make_unique<DesignData>(d);
   copy->tooth_proportion_mode = 1;
-  return tooth_proportions_problem_of(*copy);
+  // A rack whose tip roundings do not fit its tooth even with the largest protuberance: the refresh would
+  // lower the fillet it cuts, and the rack, copied again at every refresh, would give it back.
+  bool too_wide[2] = {false, false};
+  const auto worked = worked_copy(*copy, [&](GeometryWarning kind, int g) {
+    if (kind == GeometryWarning::fillet_lowered) too_wide[g] = true;
+  });
+  for (int g = 0; g < 2; ++g) {
+    if (!too_wide[g]) continue;
+    const BasicRack& r = d.basic_rack;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "the fillet radius coefficient (%s) %.3f is too large for a rack tooth of dedendum %.3f at %.3f "
+                  "degrees: at most %.3f",
+                  g == 0 ? "pinion" : "wheel", double(r.fillet_radius_coeff[g]), double(r.dedendum_coeff[g]),
+                  double(r.pressure_angle), double(largest_rack_fillet(r.dedendum_coeff[g], r.pressure_angle)));
+    return text;
+  }
+  return tooth_proportions_problem(*worked);
 }
 
 }  // namespace morvell

@@ -1,8 +1,10 @@
 #include "tooth_proportions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "design_data.h"
+#include "input_limits.h"
 #include "numeric.h"
 #include "tooth_profile.h"
 
@@ -192,12 +194,17 @@ void tip_limits(DesignData& dd, const Pair& p, int g, int n, Mode mode, ld (&lim
   limit[4] = dd.max_tip_diameter[n];
 }
 
+// The largest root fillet radius the fillet field takes at module m (input_limits.h).
+float largest_fillet(ld m) { return module_share(kFilletPerModule, static_cast<float>(m)); }
+
 // Root of gear g ("Calculate"): the largest of the full-radius root with the minimum fillet, the root
 // (with its fillet) that puts the form circle at its least distance above the base circle, and the
 // minimum root diameter.
 int32_t root_of(DesignData& dd, const Pair& p, int g) {
   const ld m = p.m;
-  dd.root_fillet_radius[g] = static_cast<float>(static_cast<ld>(dd.min_root_fillet_coeff[g]) * m);
+  // No fillet passes the largest the fillet field takes (input_limits.h), whatever the constraint asks.
+  dd.root_fillet_radius[g] =
+      static_cast<float>(std::min(static_cast<ld>(dd.min_root_fillet_coeff[g]), kFilletPerModule) * m);
   const ld r_f = dd.root_fillet_radius[g];
   const ld k = 1 - p.sin_an;
 
@@ -224,7 +231,15 @@ int32_t root_of(DesignData& dd, const Pair& p, int g) {
   ld root = dd.root_diameter[g];
   const int kind = largest_of(candidates, root);
   dd.root_diameter[g] = static_cast<float>(root);
-  if (kind == 2) dd.root_fillet_radius[g] = static_cast<float>(form_fillet);
+  if (kind == 2) {
+    dd.root_fillet_radius[g] = static_cast<float>(form_fillet);
+    // A fillet beyond the largest the fillet field takes is held there, and the root that keeps the
+    // form circle where the form line puts it rises with it (above the other candidates still).
+    if (form_fillet > largest_fillet(m)) {
+      dd.root_fillet_radius[g] = largest_fillet(m);
+      dd.root_diameter[g] = static_cast<float>(P - 2 * k * static_cast<ld>(dd.root_fillet_radius[g]));
+    }
+  }
   return kind;
 }
 
@@ -276,7 +291,7 @@ int32_t fillet_of(DesignData& dd, const Pair& p, int g, int n) {
   };
   ld fillet = dd.root_fillet_radius[g];
   const int kind = least_of(candidates, fillet);
-  dd.root_fillet_radius[g] = static_cast<float>(fillet);
+  dd.root_fillet_radius[g] = std::min(static_cast<float>(fillet), largest_fillet(m));
   return kind;
 }
 

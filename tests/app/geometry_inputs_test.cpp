@@ -848,7 +848,9 @@ TEST_F(GeometryInputs, RackDedendumOfThreeIsAcceptedAndSetsTheRoot) {
 // ---------------------------------------------------------------------------------------------
 
 // A rack chosen in the rack dialog is taken only when it fits the design; one that leaves no active
-// profile is told and the design keeps its proportions, Standard Rack mode or not.
+// profile, or whose tip roundings do not fit its tooth even with a protuberance of 0.1 m_n (0.65 m_n on a
+// tooth of 1.25 m_n at 20 degrees holds at most 0.624), is told and the design keeps its proportions,
+// Standard Rack mode or not.
 TEST_F(GeometryInputs, AStandardRackThatDoesNotFitIsToldAndNotTaken) {
   TStandardrackform rack(*d);
   standardrackform = &rack;
@@ -856,16 +858,19 @@ TEST_F(GeometryInputs, AStandardRackThatDoesNotFitIsToldAndNotTaken) {
   struct Case {
     float dedendum;
     float pressure_angle;
+    float fillet;  // the rack's fillet radius coefficient of the pinion
     bool taken;
   };
-  for (const Case& c : {Case{-0.8f, 20.0f, false}, Case{1.25f, 35.0f, false}, Case{1.25f, 22.5f, true}}) {
-    SCOPED_TRACE(std::to_string(c.dedendum) + " " + std::to_string(c.pressure_angle));
+  for (const Case& c : {Case{-0.8f, 20.0f, 0.38f, false}, Case{1.25f, 35.0f, 0.38f, false},
+                        Case{1.25f, 20.0f, 0.65f, false}, Case{1.25f, 22.5f, 0.38f, true}}) {
+    SCOPED_TRACE(std::to_string(c.dedendum) + " " + std::to_string(c.pressure_angle) + " " + std::to_string(c.fillet));
     choose(w->Tooth_prop, 0);
     scripted.clear();
     const float tip = d->tip_diameter[0], root = d->root_diameter[0];
     scripted.modal_actions["Standardrackform"].push_back([&](QDialog&) {
       d->basic_rack.dedendum_coeff[0] = c.dedendum;
       d->basic_rack.pressure_angle = c.pressure_angle;
+      d->basic_rack.fillet_radius_coeff[0] = c.fillet;
       return int(QDialog::Accepted);
     });
     choose(w->Tooth_prop, 1);
@@ -873,6 +878,8 @@ TEST_F(GeometryInputs, AStandardRackThatDoesNotFitIsToldAndNotTaken) {
     for (const auto& r : scripted.of(ScriptedModalServices::Kind::Modal))
       if (r.text.startsWith("The basic rack does not fit this design")) told << r.text;
     EXPECT_EQ(told.size(), c.taken ? 0 : 1) << told.join("; ").toStdString();
+    if (c.fillet > 0.5f)
+      EXPECT_TRUE(told.join("").contains("fillet radius coefficient (pinion) 0.650")) << told.join("").toStdString();
     EXPECT_EQ(d->tooth_proportion_mode, 1);
     if (c.taken) {
       EXPECT_FLOAT_EQ(d->normal_pressure_angle, c.pressure_angle);

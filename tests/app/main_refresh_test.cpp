@@ -222,6 +222,43 @@ TEST(Refresh, ValuesPastTheBoundTheirModuleOrTipSetsAreBroughtBackWithTheirField
   }
 }
 
+// A pinion whose protuberance cuts its whole active flank away (0.1 m_n under a tip chamfer of 0.25 m_n,
+// a steep chamfer, module 0.8): nothing is corrected, so every refresh shows why. The focus stays where
+// the user put it: a finding told on every refresh that took it to one field would keep the user from
+// entering any other (the protuberance, say, that would mend it).
+TEST(Refresh, AGearWithoutActiveProfileIsShownOnEveryRefresh) {
+  Program p;
+  DesignData& d = p.design();
+  TMainForm& m = p.form();
+  m.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+  d.geometry_manager_mode = 0;
+  const ld k = 0.8L / d.normal_module;
+  d.normal_module = 0.8f;
+  for (int i = 0; i < 2; ++i) {
+    d.addendum[i] = float(d.addendum[i] * k);
+    d.dedendum[i] = float(d.dedendum[i] * k);
+    d.root_fillet_radius[i] = float(d.root_fillet_radius[i] * k);
+  }
+  d.teeth[0] = 26;
+  d.protuberance[0] = 0.08f;
+  d.tip_chamfer[0] = 0.2f;
+  d.tip_chamfer_angle[0] = 74.0f;
+  d.backlash_normal = 0.0f;
+  m.SetMain_textboxes();  // the tip lowered where the chamfers meet (said once), the fields written
+  for (QLineEdit* field : {m.pinprotedit, m.Moduleedit}) {
+    field->setFocus(Qt::OtherFocusReason);
+    p.scripted.clear();
+    m.SetMain_textboxes();
+    ASSERT_EQ(p.scripted.of(Kind::Modal).size(), 1u) << field->objectName().toStdString();
+    EXPECT_EQ(p.warning->warningmemo->toPlainText().section('\n', 0, 0).toStdString(),
+              "The end of the active profile of the pinion lies below the form circle of its flank");
+    EXPECT_TRUE(p.warning->warningmemo->toPlainText().contains("the pinion has no active profile"));
+    EXPECT_EQ(m.focusWidget(), field);
+    EXPECT_FLOAT_EQ(d.protuberance[0], 0.08f);
+  }
+}
+
 TEST(Refresh, MissingStartDirectoryIsReportedAndTheHistoryStillWritten) {
   Program p;
   DesignData& d = p.design();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -150,16 +152,30 @@ TEST(RackFit, EveryRackWithinItsRangesFitsOrIsRefusedWithTheReason) {
       const long double tip = d->tip_diameter[g], root = d->root_diameter[g];
       fits = std::isfinite(double(tip)) && std::isfinite(double(form)) && root < tip && tip >= form * (1 - 1e-6L);
     }
+    // The two tip roundings of the rack tooth, each tangent to its flank and to the tip line, take
+    // 2 rho (1 - sin alpha) / cos alpha of the tooth's width at its tip, pi m / 2 - 2 h tan alpha, which the
+    // largest protuberance (0.1 m) widens by 2 x 0.1 m / cos alpha.
+    bool roundings_fit = true, roundings_clear = true;
+    for (int g = 0; g < 2; ++g) {
+      const long double a = deg_to_rad(ld(r.pressure_angle));
+      const long double width = std::numbers::pi_v<long double> / 2 - 2 * ld(r.dedendum_coeff[g]) * std::tan(a) +
+                                2 * 0.1L / std::cos(a);
+      const long double taken = 2 * ld(r.fillet_radius_coeff[g]) * (1 - std::sin(a)) / std::cos(a);
+      roundings_fit = roundings_fit && taken <= width + 1e-3L;
+      roundings_clear = roundings_clear && taken <= width - 1e-3L;
+    }
     SCOPED_TRACE(problem);
     if (problem.empty()) {
       ++fitted;
       EXPECT_TRUE(fits);
+      EXPECT_TRUE(roundings_fit);
       EXPECT_EQ(tooth_proportions_problem(*d), "");
     } else {
       ++refused;
-      // Refused only where the rack leaves no tooth or no active profile (allowing for the rounding at
-      // the edge).
-      EXPECT_FALSE(fits && tooth_proportions_problem(*d).empty());
+      // Refused only where the rack leaves no tooth or no active profile, or its tip roundings do not fit
+      // its tooth (allowing for the rounding at the edge).
+      EXPECT_FALSE(fits && tooth_proportions_problem(*d).empty() && roundings_clear);
+      if (problem.find("fillet radius coefficient") != std::string::npos) EXPECT_FALSE(roundings_clear);
     }
   }
   EXPECT_GT(fitted, 10);
@@ -181,6 +197,12 @@ TEST(RackFit, RacksThatLeaveNoToothAreRefusedNamingTheValue) {
       {[](BasicRack& r) { r.pressure_angle = 9.9f; }, "pressure angle"},
       {[](BasicRack& r) { r.pressure_angle = 35; }, "pressure angle"},
       {[](BasicRack& r) { r.dedendum_coeff[0] = -0.8f; }, "tip diameter of the pinion"},
+      // Roundings of 0.65 m on a tooth of 1.25 m at 20 degrees: its tip, pi / 2 - 2.5 tan 20 + 0.2 / cos 20
+      // = 0.8737 m wide with a protuberance of 0.1 m, holds roundings of at most
+      // 0.8737 cos 20 / (2 (1 - sin 20)) = 0.624 m each.
+      {[](BasicRack& r) { r.fillet_radius_coeff[0] = 0.65f; },
+       "the fillet radius coefficient (pinion) 0.650 is too large for a rack tooth of dedendum 1.250 at 20.000 "
+       "degrees: at most 0.624"},
   };
   for (const Case& c : cases) {
     auto d = shipped_design();
@@ -340,6 +362,12 @@ std::map<GeometryWarning, int> refreshed(DesignData& d) {
   std::map<GeometryWarning, int> findings;
   refresh_design(d, [&](GeometryWarning kind, int) { ++findings[kind]; });
   return findings;
+}
+
+// Findings that correct nothing: told on every refresh that finds them.
+bool told_without_correction(GeometryWarning kind) {
+  return kind == GeometryWarning::contact_below_form || kind == GeometryWarning::faces_apart ||
+         kind == GeometryWarning::no_active_profile;
 }
 
 bool is_bound_kind(GeometryWarning kind) {
@@ -583,9 +611,189 @@ TEST(DependentRanges, AfterTheCorrectionsEveryBoundHolds) {
     }
     const DesignFileResult saved = check_design_text(*d, design_file_text(*d));
     EXPECT_TRUE(saved.ok()) << saved.detail;
-    // Nothing is corrected again (a tip pointed by an angle raised after the tip-width check would be).
-    for (const auto& [kind, count] : refreshed(*d))
-      EXPECT_TRUE(kind == GeometryWarning::contact_below_form || kind == GeometryWarning::faces_apart) << int(kind);
+    // Nothing is corrected again (a tip pointed by an angle raised after the tip-width check would be);
+    // what is told without a correction stays told.
+    for (const auto& [kind, count] : refreshed(*d)) EXPECT_TRUE(told_without_correction(kind)) << int(kind);
+  }
+}
+
+// A protuberance of 0.1 m_n under a tip chamfer of 0.25 m_n on a small pinion whose steep chamfer has
+// its tip lowered to where the chamfers meet: the protuberance raises the form circle above the start of
+// the chamfer and cuts the whole active flank away. The refresh says so, on every refresh, and changes
+// nothing for it; the pair has no path of contact. Without the protuberance the flank is left, and
+// nothing is said.
+std::unique_ptr<DesignData> small_pinion_under_a_steep_chamfer(float protuberance) {
+  auto d = shipped_design();
+  d->geometry_manager_mode = 0;
+  change_module(*d, 0.8f);
+  d->teeth[0] = 26;
+  d->protuberance[0] = protuberance;
+  d->tip_chamfer[0] = 0.2f;  // 0.25 m_n
+  d->tip_chamfer_angle[0] = 74.0f;
+  d->backlash_normal = 0.0f;
+  return d;
+}
+
+TEST(DependentRanges, AGearWithoutActiveProfileIsToldOnEveryRefresh) {
+  for (const float protuberance : {0.08f, 0.0f}) {  // 0.1 m_n, none
+    SCOPED_TRACE(::testing::Message() << "protuberance " << protuberance);
+    auto d = small_pinion_under_a_steep_chamfer(protuberance);
+    const bool cut_away = protuberance > 0;
+    for (int round = 0; round < 2; ++round) {
+      std::vector<int> told;
+      std::string first_line, second_line;
+      refresh_design(*d, [&](GeometryWarning kind, int gear) {
+        if (kind != GeometryWarning::no_active_profile) return;
+        told.push_back(gear);
+        first_line = d->warning_lines[0];
+        second_line = d->warning_lines[1];
+      });
+      const std::string text = design_file_text(*d);
+      EXPECT_EQ(told, cut_away ? std::vector<int>{0} : std::vector<int>{}) << round;
+      if (cut_away) {
+        EXPECT_EQ(first_line, "The end of the active profile of the pinion lies below the form circle of its flank");
+        char eap[32];
+        std::snprintf(eap, sizeof eap, "End of active profile %.3f,",
+                      double(ld(d->tip_diameter[0]) - 2 * ld(d->tip_chamfer[0])));
+        EXPECT_EQ(second_line.rfind(eap, 0), 0u) << second_line;
+        EXPECT_NE(second_line.find("the pinion has no active profile"), std::string::npos) << second_line;
+        // No flank to meet on the pinion: the path of contact ends where it starts.
+        EXPECT_LT(d->transverse_contact_ratio, 0.001f);
+      } else {
+        EXPECT_GT(d->transverse_contact_ratio, 0.05f);
+      }
+      EXPECT_FLOAT_EQ(d->protuberance[0], protuberance);
+      EXPECT_FLOAT_EQ(d->tip_chamfer[0], 0.2f);
+      if (round == 1) EXPECT_EQ(design_file_text(*d), text);
+    }
+  }
+}
+
+// A ball and a span typed for a pinion without active profile: none fits, the refresh keeps them and says
+// the pinion has no such measurement. The design saves, and opens again alike. A ball that does not fit a
+// pinion that another ball fits is still refused by the reader.
+TEST(DependentRanges, ABallOrSpanKeptWhereNoneFitsSavesAndOpens) {
+  auto d = small_pinion_under_a_steep_chamfer(0.08f);
+  d->default_ball_diameter = 0;
+  d->default_span_teeth = 0;
+  for (int i = 0; i < 2; ++i) {
+    d->ball_diameter[i] = 1.4f;
+    d->span_teeth[i] = 3 + i;
+  }
+  std::map<GeometryWarning, int> told;
+  refresh_design(*d, [&](GeometryWarning kind, int gear) { told[kind] += gear == 0; });
+  EXPECT_EQ(told[GeometryWarning::ball_unavailable], 1);
+  EXPECT_EQ(told[GeometryWarning::span_unavailable], 1);
+  EXPECT_EQ(d->ball_diameter[0], 1.4f);
+  EXPECT_EQ(d->span_teeth[0], 3);
+  const std::string text = design_file_text(*d);
+  auto opened = shipped_design();
+  const DesignFileResult r = read_design_text(*opened, text, "kept.mvl");
+  ASSERT_TRUE(r.ok()) << r.detail;
+  work_out_opened_design(*opened);
+  EXPECT_EQ(design_file_text(*opened), text);
+
+  // Without the protuberance a ball fits the pinion: the one typed, touching below the form circle, is
+  // refused.
+  auto fits = small_pinion_under_a_steep_chamfer(0.0f);
+  fits->default_ball_diameter = 0;
+  refresh_design(*fits);
+  fits->ball_diameter[0] = 0.2f;
+  const DesignFileResult refused = check_design_text(*fits, design_file_text(*fits));
+  EXPECT_FALSE(refused.ok());
+  EXPECT_NE(refused.detail.find("ball diameter (pinion) (field 32) must touch the flank"), std::string::npos)
+      << refused.detail;
+}
+
+// Seeded states whose constraints cut the teeth ("Calculate"), a least root fillet factor within the
+// constraint's bound (the module's number of mm, so above 1 on a module above 1 mm): the
+// fillet radius never passes what the fillet field takes, 1 x m_n, a factor above that is brought back to
+// 1 and said, and the design saves and opens again alike.
+TEST(DependentRanges, AFilletCutByTheConstraintsStaysWithinTheFilletField) {
+  std::mt19937 random(4512);
+  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  int above_one = 0;
+  for (int n = 0; n < 60; ++n) {
+    SCOPED_TRACE(::testing::Message() << "case " << n << " of seed 4512");
+    auto d = shipped_design();
+    d->geometry_manager_mode = 0;
+    change_module(*d, between(1.2f, 8.0f));
+    const float m = d->normal_module;
+    d->tooth_proportion_mode = 2;
+    d->constraints_use_defaults = 0;
+    d->teeth[0] = int(between(12, 60));
+    d->teeth[1] = int(between(12, 120));
+    std::vector<float> factors;
+    for (int i = 0; i < 2; ++i) {
+      // One gear's factor up to 1.3 (its own bound at most), its mate's small: the pair has sound teeth.
+      d->min_root_fillet_coeff[i] = i == n % 2 ? between(0.9f, std::fmin(m, 1.3f)) : between(0.2f, 0.6f);
+      d->min_base_to_form[i] = between(0, 0.5f * m);
+      d->min_form_to_sap[i] = between(0, 0.5f * m);
+      factors.push_back(d->min_root_fillet_coeff[i]);
+    }
+    std::vector<std::string> told(2);
+    refresh_design(*d, [&](GeometryWarning kind, int gear) {
+      if (kind == GeometryWarning::constraint_too_large) told[gear] = d->warning_lines[0];
+    });
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_LE(d->root_fillet_radius[i], m) << i;
+      if (factors[i] > 1.0f) {
+        ++above_one;
+        EXPECT_EQ(d->min_root_fillet_coeff[i], 1.0f) << i;
+        EXPECT_EQ(told[i], std::string("Minimum root fillet radius / module of ") + (i == 0 ? "pinion" : "wheel") +
+                               " is larger than the fillet radius allows");
+      } else {
+        EXPECT_EQ(d->min_root_fillet_coeff[i], factors[i]) << i;
+      }
+    }
+    const std::string text = design_file_text(*d);
+    auto opened = shipped_design();
+    const DesignFileResult r = read_design_text(*opened, text, "fillet.mvl");
+    ASSERT_TRUE(r.ok()) << r.detail;
+    work_out_opened_design(*opened);
+    EXPECT_EQ(design_file_text(*opened), text);
+  }
+  EXPECT_GT(above_one, 10);
+}
+
+int chamfer_property_cases() {
+  const char* text = std::getenv("MORVELL_CHAMFER_PROPERTY_CASES");
+  const int n = text ? std::atoi(text) : 0;
+  return n > 0 ? n : 300;
+}
+
+// Seeded states whose tip chamfers pass the bound of a smaller module, or whose chamfer angles lie close
+// above the pressure angle at a tip that fewer teeth or another shift move: the tip-width check judges the
+// tooth under the chamfer as corrected. A tip told to be pointed went down (the tooth under the chamfer
+// it had before the correction is no reason), and one pointed under the corrected chamfer is corrected
+// in this refresh, not in the next: a second refresh changes nothing.
+TEST(DependentRanges, TheTipWidthIsJudgedUnderTheCorrectedChamfer) {
+  std::mt19937 random(4511);
+  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  for (int n = 0; n < chamfer_property_cases(); ++n) {
+    SCOPED_TRACE(::testing::Message() << "case " << n << " of seed 4511");
+    auto d = shipped_design();
+    d->geometry_manager_mode = 0;
+    d->shift_distribution_auto = 0;
+    for (int i = 0; i < 2; ++i) {
+      d->tip_chamfer[i] = between(0.3f, 1.0f) * largest_tip_chamfer(d->normal_module);
+      const float at_tip = float(tip_pressure_angle_of(*d, i));
+      d->tip_chamfer_angle[i] = between(at_tip, n % 2 ? at_tip + 4 : kLargestChamferAngle);
+      d->profile_shift[i] = between(-0.5f, 1.2f);
+    }
+    d->profile_shift_sum = d->profile_shift[0] + d->profile_shift[1];
+    change_module(*d, between(0.5f, 2.25f));
+    d->teeth[0] = int(between(7, 40));
+    // The outside diameters as the first pass gives them, before any correction.
+    auto first = std::make_unique<DesignData>(*d);
+    first->second_geometry_pass = 0;
+    calc_gear_geometry(*first);
+    refresh_design(*d, [&](GeometryWarning kind, int gear) {
+      if (kind == GeometryWarning::zero_tip_width) EXPECT_LT(d->tip_diameter[gear], first->tip_diameter[gear]) << gear;
+    });
+    const std::string text = design_file_text(*d);
+    for (const auto& [kind, count] : refreshed(*d)) EXPECT_TRUE(told_without_correction(kind)) << int(kind);
+    EXPECT_EQ(design_file_text(*d), text);
   }
 }
 
