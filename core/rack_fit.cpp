@@ -15,9 +15,14 @@ namespace morvell {
 
 namespace {
 
-std::string length_text(float mm) {
+// A length as the main window shows it: in inches in English units, else in mm.
+std::string length_text(const DesignData& d, float mm) {
+  const bool inch = d.unit_system == 2 && d.length_unit_factor > 0;
   char text[64];
-  std::snprintf(text, sizeof text, "%.3f mm", static_cast<double>(mm));
+  if (inch)
+    std::snprintf(text, sizeof text, "%.4f inch", static_cast<double>(mm / d.length_unit_factor));
+  else
+    std::snprintf(text, sizeof text, "%.3f mm", static_cast<double>(mm));
   return text;
 }
 
@@ -31,11 +36,11 @@ std::string tooth_proportions_problem(const DesignData& d, int gear) {
     if (!std::isfinite(tip) || !std::isfinite(root) || !std::isfinite(form))
       return "the tooth proportions of the " + gear + " give no tooth (its tip, root or form diameter is no number)";
     if (!(root < tip))
-      return "the root diameter of the " + gear + " (" + length_text(root) + ") is not below its tip diameter (" +
-             length_text(tip) + ")";
+      return "the root diameter of the " + gear + " (" + length_text(d, root) + ") is not below its tip diameter (" +
+             length_text(d, tip) + ")";
     if (tip < form)
-      return "the tip diameter of the " + gear + " (" + length_text(tip) +
-             ") lies below the form circle of its flank (" + length_text(form) + "): no active profile is left";
+      return "the tip diameter of the " + gear + " (" + length_text(d, tip) +
+             ") lies below the form circle of its flank (" + length_text(d, form) + "): no active profile is left";
   }
   return {};
 }

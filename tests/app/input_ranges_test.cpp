@@ -631,6 +631,9 @@ TEST(InputRanges, ARootEntryThatWouldTakeTheMatesToothIsRefusedNamingIt) {
         const QString warnings = s.scripted.warnings().join("|");
         EXPECT_TRUE(refused(warnings)) << warnings.toStdString();
         EXPECT_TRUE(warnings.contains(QString("The tip diameter ") + c.named)) << warnings.toStdString();
+        // Its lengths in the unit the fields show.
+        EXPECT_TRUE(warnings.contains(units == 2 ? " inch)" : " mm)")) << warnings.toStdString();
+        EXPECT_FALSE(warnings.contains(units == 2 ? " mm)" : " inch)")) << warnings.toStdString();
         EXPECT_EQ(saved_text(d), before);
       }
 }
