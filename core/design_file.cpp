@@ -28,6 +28,7 @@
 #include "measurement.h"
 #include "measurement_fit.h"
 #include "numeric.h"
+#include "rack_fit.h"
 #include "tolerances.h"
 
 namespace morvell {
@@ -922,6 +923,17 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
     }
     if (check.ok())
       if (const DesignFileResult r = worked_range_problem(c, *worked, file_name); !r.ok()) return r;
+    if (check.ok())
+      for (int g = 0; g < 2; ++g)
+        if (const std::string problem = tooth_proportions_problem(*worked, g); !problem.empty()) {
+          // A tip below its root or its form circle, as the file's proportions give it or once the
+          // refresh has lowered it to clear the mating root: the gear has no active profile, which the
+          // main window refuses at the entry of a tip, root, fillet or rack value. The tip is named.
+          const int number = field_number_of(c, &c.addendum[g]);
+          return rejected(file_name, number, kFields[number - 1].label,
+                          "leaves the " + std::string(g == 0 ? "pinion" : "wheel") +
+                              " no tooth: " + problem);
+        }
     if (!check.ok()) {
       DesignFileResult r = refused_whole(file_name, DesignFileStatus::malformed,
                                          "its geometry, worked out, gives a design that cannot be saved: " +
