@@ -872,14 +872,19 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
       const CentreDistanceTeeth t = centre_distance_teeth(*probe);
       if (t.lost >= 0) {
         const int number = field_number_of(c, &c.centre_distance);
-        char least[64];
-        std::snprintf(least, sizeof least, "%.4f mm", least_centre_distance_shown(*probe, t));
+        const double shown = least_centre_distance_shown(*probe, t);
+        char least[96];
+        std::snprintf(least, sizeof least, "%.4f mm", shown);
+        // Beyond the largest centre distance a file may hold, none keeps both teeth.
+        const std::string bound = shown > double(kLargestCentreDistance)
+                                      ? "so would any up to the largest, " + bound_text(kLargestCentreDistance) + " mm"
+                                      : "it must be at least " + std::string(least);
         const char* what = t.lost == 0   ? "leaves the pinion no tooth"
                            : t.lost == 1 ? "leaves the wheel no tooth"
                                          : "leaves the pair no working pressure angle";
         return rejected(file_name, number, kFields[number - 1].label,
                         std::string(what) + " where the geometry manager is overridden (the tips are lowered to " +
-                            "clear the mating root circles): it must be at least " + least);
+                            "clear the mating root circles): " + bound);
       }
     }
     auto worked = std::make_unique<DesignData>(c);

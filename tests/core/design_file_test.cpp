@@ -1112,3 +1112,57 @@ TEST(DesignFile, TheLeastOverriddenCentreDistanceNamedOpensProperty) {
 
 }  // namespace
 }  // namespace morvell
+namespace morvell {
+namespace {
+
+// Overridden, a tiny centre distance with the smallest and largest module and numbers of teeth, spur and
+// at the largest helix: the reader names the least centre distance that keeps both teeth, which is at
+// least half the sum of the base diameters (below it the pair has no working pressure angle); where that
+// half sum passes the largest centre distance a file holds, it says none up to that one does. Each file
+// is judged in well under a second.
+TEST(DesignFile, AnOverriddenTinyCentreDistanceIsJudgedQuicklyAndNamesAnAttainableLeast) {
+  for (float m : {0.5f, 25.4f})
+    for (int z1 : {6, 999})
+      for (float beta : {0.0f, 44.0f}) {
+        SCOPED_TRACE(::testing::Message() << "m " << m << ", z1 " << z1 << ", beta " << beta);
+        auto d = std::make_unique<DesignData>(shipped_design());
+        d->normal_module = m;
+        d->teeth[0] = z1;
+        d->teeth[1] = 999;
+        d->helix_angle = beta;
+        d->geometry_manager_mode = 0;
+        for (int i = 0; i < 2; ++i) {
+          d->addendum[i] = m;
+          d->dedendum[i] = 1.25f * m;
+          d->root_fillet_radius[i] = 0.38f * m;
+          d->profile_shift[i] = 0;
+        }
+        work_out_opened_design(*d);
+        auto lines = lines_of(design_file_text(*d));
+        lines[111 - 1] = "1";
+        lines[5 - 1] = "0.01";
+        std::string bytes;
+        for (size_t i = 0; i < lines.size(); ++i) bytes += (i ? "\n" : "") + lines[i];
+        const double cos_b = std::cos(beta * M_PI / 180);
+        const double alpha_t = std::atan(std::tan(d->normal_pressure_angle * M_PI / 180) / cos_b);
+        const double half_base_sum = (z1 + 999) * m / cos_b * std::cos(alpha_t) / 2;
+        auto opened = std::make_unique<DesignData>(shipped_design());
+        const auto start = std::chrono::steady_clock::now();
+        const DesignFileResult r = read_design_text(*opened, bytes, "tiny.mvl");
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+        ASSERT_EQ(r.field, 5) << r.message;
+        const size_t at = r.message.find("at least ");
+        if (half_base_sum > 5000) {
+          EXPECT_EQ(at, std::string::npos) << r.message;
+          EXPECT_NE(r.message.find("up to the largest, 5000 mm"), std::string::npos) << r.message;
+        } else {
+          ASSERT_NE(at, std::string::npos) << r.message;
+          const double least = std::strtod(r.message.c_str() + at + 9, nullptr);
+          EXPECT_GE(least, half_base_sum) << r.message;
+          EXPECT_LE(least, 5000) << r.message;
+        }
+      }
+}
+
+}  // namespace
+}  // namespace morvell
