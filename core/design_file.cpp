@@ -28,6 +28,7 @@
 #include "measurement.h"
 #include "measurement_fit.h"
 #include "numeric.h"
+#include "rack_fit.h"
 #include "tolerances.h"
 
 namespace morvell {
@@ -875,14 +876,19 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
       const CentreDistanceTeeth t = centre_distance_teeth(*probe);
       if (t.lost >= 0) {
         const int number = field_number_of(c, &c.centre_distance);
-        char least[64];
-        std::snprintf(least, sizeof least, "%.4f mm", least_centre_distance_shown(*probe, t));
+        const double shown = least_centre_distance_shown(*probe, t);
+        char least[96];
+        std::snprintf(least, sizeof least, "%.4f mm", shown);
+        // Beyond the largest centre distance a file may hold, none keeps both teeth.
+        const std::string bound = shown > double(kLargestCentreDistance)
+                                      ? "so would any up to the largest, " + bound_text(kLargestCentreDistance) + " mm"
+                                      : "it must be at least " + std::string(least);
         const char* what = t.lost == 0   ? "leaves the pinion no tooth"
                            : t.lost == 1 ? "leaves the wheel no tooth"
                                          : "leaves the pair no working pressure angle";
         return rejected(file_name, number, kFields[number - 1].label,
                         std::string(what) + " where the geometry manager is overridden (the tips are lowered to " +
-                            "clear the mating root circles): it must be at least " + least);
+                            "clear the mating root circles): " + bound);
       }
     }
     auto worked = std::make_unique<DesignData>(c);
@@ -936,6 +942,17 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
     }
     if (check.ok())
       if (const DesignFileResult r = worked_range_problem(c, *worked, file_name); !r.ok()) return r;
+    if (check.ok())
+      for (int g = 0; g < 2; ++g)
+        if (const std::string problem = tooth_proportions_problem(*worked, g); !problem.empty()) {
+          // A tip below its root or its form circle, as the file's proportions give it or once the
+          // refresh has lowered it to clear the mating root: the gear has no active profile, which the
+          // main window refuses at the entry of a tip, root, fillet or rack value. The tip is named.
+          const int number = field_number_of(c, &c.addendum[g]);
+          return rejected(file_name, number, kFields[number - 1].label,
+                          "leaves the " + std::string(g == 0 ? "pinion" : "wheel") +
+                              " no tooth: " + problem);
+        }
     if (!check.ok()) {
       DesignFileResult r = refused_whole(file_name, DesignFileStatus::malformed,
                                          "its geometry, worked out, gives a design that cannot be saved: " +

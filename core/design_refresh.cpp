@@ -153,8 +153,14 @@ std::string centre_distance_teeth_line(const DesignData& d, const CentreDistance
                      : t.lost == 1 ? "leaves the wheel no tooth"
                                    : "leaves the pair no working pressure angle";
   char line[160];
-  std::snprintf(line, sizeof line, "The centre distance %.6g %s %s (at least %.4f %s)",
-                double(ld(d.centre_distance) / unit), name, what, least_centre_distance_shown(d, t), name);
+  const double least = least_centre_distance_shown(d, t);
+  const double largest = double(ld(kLargestCentreDistance) / unit);
+  if (least > largest)  // no centre distance the window takes keeps both teeth
+    std::snprintf(line, sizeof line, "The centre distance %.6g %s %s, as would any up to the largest (%.6g %s)",
+                  double(ld(d.centre_distance) / unit), name, what, largest, name);
+  else
+    std::snprintf(line, sizeof line, "The centre distance %.6g %s %s (at least %.4f %s)",
+                  double(ld(d.centre_distance) / unit), name, what, least, name);
   return line;
 }
 

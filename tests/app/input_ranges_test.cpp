@@ -699,3 +699,109 @@ TEST(InputRanges, AnEntryThatWouldLeaveAGearNoToothIsRefusedWholeAndWhatIsTakenS
   }
   EXPECT_GT(refusals, 0);
 }
+
+// The same over the other entries that move the tips, the roots, the form circles or the base circles
+// (module, pressure angle, helix, teeth, shifts, shift sum, protuberance, tip chamfer, tip diameter), in
+// modes 0 and 1 and overridden, both unit systems: after each, both gears keep a tooth and the pair a
+// working pressure angle, a refused entry leaves the design as it was, and what is taken saves and opens
+// again without a remark.
+TEST(InputRanges, NoEntryLeavesAGearNoToothOrThePairNoWorkingPressureAngle) {
+  Sessions sessions;
+  const int cases = derived_cases();
+  int refusals = 0, taken = 0;
+  for (int k = 0; k < cases; ++k) {
+    const unsigned seed = 5400 + unsigned(k);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const int mode = rng() % 3 == 0 ? int(rng() % 2) : kOverridden;
+    const int units = 1 + int(rng() % 2);
+    Session& s = sessions.at(mode, units);
+    DesignData& d = *s.d;
+    // With the geometry manager active the tooth proportions are typed, follow the standard rack, or are
+    // worked out from the constraints.
+    const int proportions = mode == kOverridden ? 0 : int(rng() % 3);
+    if (mode != kOverridden) {
+      s.w->Tooth_prop->setCurrentIndex(proportions);
+      emit s.w->Tooth_prop->activated(proportions);
+      s.park();
+    }
+    for (int step = 0; step < 8; ++step) {
+      const std::string before = saved_text(d);
+      const double m = d.normal_module;
+      const int g = int(rng() % 2);
+      TMainForm& w = *s.w;
+      QLineEdit* edit = nullptr;
+      double mm = 0;  // a length typed in the unit shown, else the value as typed
+      double as_is = 0;
+      switch (rng() % 10) {
+        case 0: edit = w.Moduleedit; as_is = m * uniform(0.6, 1.6); break;
+        case 1: edit = w.Pressureangleedit; as_is = uniform(10, 30); break;
+        case 2: edit = w.Helixangleedit; as_is = uniform(0, 44); break;
+        case 3: edit = g ? w.Z2edit : w.Z1edit; as_is = std::floor(uniform(6, 120)); break;
+        case 4: edit = g ? w.x2edit : w.x1edit; as_is = uniform(-1, 1.5); break;
+        case 5: edit = w.SigmaXedit; as_is = uniform(-2.5, 2.5); break;
+        case 6: edit = g ? w.wheelprotedit : w.pinprotedit; mm = uniform(0.001, 0.1) * m; break;
+        case 7: edit = g ? w.wheelchamedit : w.pinchamedit; mm = uniform(0.01, 0.25) * m; break;
+        case 8: edit = g ? w.Wheeltipdiaedit : w.Pintipdiaedit; mm = d.tip_diameter[g] + uniform(-1, 3) * m; break;
+        default:
+          edit = w.Centredistedit;
+          mm = d.centre_distance * uniform(0.8, 1.1);
+          break;
+      }
+      if (!edit->isEnabled()) continue;
+      if (units == 2 && edit == w.Moduleedit) as_is = 25.4 / as_is;
+      const QString text = mm != 0 ? typed_text(mm / d.length_unit_factor) : typed_text(as_is);
+      SCOPED_TRACE(::testing::Message() << mode_name(mode) << ", proportions " << proportions << ", units " << units << ", step " << step << ": \""
+                                        << text.toStdString() << "\" into " << edit->objectName().toStdString());
+      s.scripted.clear();
+      s.enter(edit, text);
+      const QString warnings = s.scripted.warnings().join("|");
+      if (refused(warnings)) {
+        ++refusals;
+        EXPECT_EQ(saved_text(d), before) << warnings.toStdString();
+      } else if (saved_text(d) != before) {
+        ++taken;
+      }
+      EXPECT_EQ(lost_tooth(d), "") << warnings.toStdString();
+      EXPECT_TRUE(std::isfinite(d.working_transverse_pressure_angle)) << warnings.toStdString();
+      const DesignFileResult r = saved_and_opened(d);
+      EXPECT_TRUE(r.ok()) << r.message;
+      EXPECT_EQ(r.note, "");
+    }
+  }
+  EXPECT_GT(refusals, 0);
+  EXPECT_GT(taken, refusals);
+}
+
+// A tip typed so low that the gear keeps no active profile (its rack addendum, or its tip diameter where
+// the geometry manager is overridden) is refused by the window exactly where a file of that addendum is
+// refused by the reader, naming the addendum: the tip at the reference diameter plus twice the addendum
+// against the form circle of the flank. The file holds the addendum in mm.
+TEST(InputRanges, ALowTipIsRefusedByTheWindowWhereTheReaderRefusesItsAddendum) {
+  Sessions sessions;
+  for (int mode : {1, kOverridden})
+    for (int g : {0, 1})
+      for (double share : {-1.2, -0.95, -0.7, -0.4, 0.0}) {
+        SCOPED_TRACE(::testing::Message() << mode_name(mode) << ", gear " << g << ", addendum " << share << " m");
+        Session& s = sessions.at(mode, 1);
+        DesignData& d = *s.d;
+        const double m = d.normal_module;
+        auto file = std::make_unique<DesignData>(d);
+        file->history_mode = 0;
+        file->addendum[g] = float(share * m);
+        auto opened = std::make_unique<DesignData>(d);
+        const DesignFileResult r = read_design_text(*opened, design_file_text(*file), "low.mvl");
+        const std::string before = saved_text(d);
+        QLineEdit* edit = mode == kOverridden ? (g ? s.w->Wheeltipdiaedit : s.w->Pintipdiaedit)
+                                              : (g ? s.w->ha2rackedit : s.w->ha1rackedit);
+        const double reference = d.teeth[g] * m / std::cos(d.helix_angle * M_PI / 180);
+        s.enter(edit, typed_text(mode == kOverridden ? reference + 2 * share * m : share - d.profile_shift[g]));
+        const QString warnings = s.scripted.warnings().join("|");
+        EXPECT_EQ(refused(warnings), !r.ok()) << warnings.toStdString() << "\n" << r.message;
+        if (!r.ok()) {
+          EXPECT_EQ(r.field, 19 + g) << r.message;
+          EXPECT_EQ(saved_text(d), before);
+        }
+      }
+}

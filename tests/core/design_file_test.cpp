@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -1021,6 +1022,149 @@ TEST(DesignFile, ReadErrorsEndlessAndForeignSourcesAreRefused) {
   std::fclose(failing);
   EXPECT_EQ(failed.status, DesignFileStatus::cannot_read);
   EXPECT_EQ(design_file_text(d), design_file_text(*std::make_unique<DesignData>(start)));
+}
+
+}  // namespace
+}  // namespace morvell
+
+namespace morvell {
+namespace {
+
+int overridden_centre_cases() {
+  if (const char* v = std::getenv("MORVELL_OVERRIDDEN_CENTRE_CASES")) return std::max(1, std::atoi(v));
+  return 24;
+}
+
+// Seeded states with the geometry manager overridden: module, pressure angle, helix, teeth, shifts and
+// rack proportions drawn within the windows' ranges, the centre distance a random share of the
+// zero-backlash one. Where the reader refuses the centre distance naming the least, that least (as the
+// message prints it) opens, one a thousandth of a millimetre below it does not, and the design opened
+// has each tip above its root and form circles and a working pressure angle. No file takes a second.
+TEST(DesignFile, TheLeastOverriddenCentreDistanceNamedOpensProperty) {
+  const unsigned seed = 4512;
+  std::mt19937 rng(seed);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  const int cases = overridden_centre_cases();
+  int refused = 0;
+  for (int n = 0; n < cases; ++n) {
+    auto d = std::make_unique<DesignData>(shipped_design());
+    const double m = uniform(0.5, 8.0);
+    d->normal_module = float(m);
+    d->normal_pressure_angle = float(uniform(14.5, 25.0));
+    d->helix_angle = float(rng() % 2 ? 0.0 : uniform(5.0, 35.0));
+    d->teeth[0] = int32_t(6 + rng() % 60);
+    d->teeth[1] = rng() % 8 == 0 ? 999 : int32_t(d->teeth[0] + rng() % 120);
+    for (int i = 0; i < 2; ++i) {
+      const double x = uniform(-0.3, 0.8), ha = uniform(0.8, 1.3), hf = uniform(1.1, 1.45);
+      d->profile_shift[i] = float(x);
+      d->addendum[i] = float((ha + x) * m);
+      d->dedendum[i] = float((hf - x) * m);
+      d->root_fillet_radius[i] = float(uniform(0.1, 0.35) * m);
+      d->tip_chamfer[i] = rng() % 2 ? 0.0f : float(0.05 * m);
+    }
+    d->geometry_manager_mode = 0;
+    d->geometry_manager_override = 0;
+    work_out_opened_design(*d);
+    const double share = rng() % 4 == 0 ? uniform(0.001, 0.05) : uniform(0.3, 1.0);
+    const std::string base = design_file_text(*d);
+    auto with_centre = [&](double a) {
+      auto lines = lines_of(base);
+      lines[111 - 1] = "1";
+      char token[32];
+      std::snprintf(token, sizeof token, "%.4f", a);
+      lines[5 - 1] = token;
+      std::string bytes;
+      for (size_t i = 0; i < lines.size(); ++i) bytes += (i ? "\r\n" : "") + lines[i];
+      return bytes;
+    };
+    const double a0 = double(d->centre_distance);
+    std::ostringstream state;
+    state << "seed " << seed << " state " << n << ": m " << m << " z " << d->teeth[0] << "/" << d->teeth[1]
+          << " beta " << d->helix_angle << " a " << a0 * share;
+    SCOPED_TRACE(state.str());
+    auto timed_read = [&](double a, DesignData& into) {
+      const auto start = std::chrono::steady_clock::now();
+      DesignFileResult r = read_design_text(into, with_centre(a), "state.mvl");
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      EXPECT_LT(seconds, 1.0) << a;
+      return r;
+    };
+    auto opened = std::make_unique<DesignData>(shipped_design());
+    const DesignFileResult r = timed_read(a0 * share, *opened);
+    if (r.ok() || r.field != 5) continue;
+    const size_t at = r.message.find("at least ");
+    ASSERT_NE(at, std::string::npos) << r.message;
+    const double least = std::strtod(r.message.c_str() + at + 9, nullptr);
+    ++refused;
+    opened = std::make_unique<DesignData>(shipped_design());
+    const DesignFileResult ok = timed_read(least, *opened);
+    ASSERT_TRUE(ok.ok()) << least << ": " << ok.message << "\n(refused: " << r.message << ")";
+    work_out_opened_design(*opened);
+    EXPECT_TRUE(std::isfinite(opened->working_transverse_pressure_angle));
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_GE(opened->tip_diameter[i], opened->rack_form_diameter[i]) << i;
+      EXPECT_GT(opened->tip_diameter[i], opened->root_diameter[i]) << i;
+    }
+    if (least - 1e-3 > 0.0) {
+      opened = std::make_unique<DesignData>(shipped_design());
+      EXPECT_EQ(timed_read(least - 1e-3, *opened).field, 5) << least;
+    }
+  }
+  EXPECT_GT(refused, cases / 4);
+}
+
+}  // namespace
+}  // namespace morvell
+namespace morvell {
+namespace {
+
+// Overridden, a tiny centre distance with the smallest and largest module and numbers of teeth, spur and
+// at the largest helix: the reader names the least centre distance that keeps both teeth, which is at
+// least half the sum of the base diameters (below it the pair has no working pressure angle); where that
+// half sum passes the largest centre distance a file holds, it says none up to that one does. Each file
+// is judged in well under a second.
+TEST(DesignFile, AnOverriddenTinyCentreDistanceIsJudgedQuicklyAndNamesAnAttainableLeast) {
+  for (float m : {0.5f, 25.4f})
+    for (int z1 : {6, 999})
+      for (float beta : {0.0f, 44.0f}) {
+        SCOPED_TRACE(::testing::Message() << "m " << m << ", z1 " << z1 << ", beta " << beta);
+        auto d = std::make_unique<DesignData>(shipped_design());
+        d->normal_module = m;
+        d->teeth[0] = z1;
+        d->teeth[1] = 999;
+        d->helix_angle = beta;
+        d->geometry_manager_mode = 0;
+        for (int i = 0; i < 2; ++i) {
+          d->addendum[i] = m;
+          d->dedendum[i] = 1.25f * m;
+          d->root_fillet_radius[i] = 0.38f * m;
+          d->profile_shift[i] = 0;
+        }
+        work_out_opened_design(*d);
+        auto lines = lines_of(design_file_text(*d));
+        lines[111 - 1] = "1";
+        lines[5 - 1] = "0.01";
+        std::string bytes;
+        for (size_t i = 0; i < lines.size(); ++i) bytes += (i ? "\n" : "") + lines[i];
+        const double cos_b = std::cos(beta * M_PI / 180);
+        const double alpha_t = std::atan(std::tan(d->normal_pressure_angle * M_PI / 180) / cos_b);
+        const double half_base_sum = (z1 + 999) * m / cos_b * std::cos(alpha_t) / 2;
+        auto opened = std::make_unique<DesignData>(shipped_design());
+        const auto start = std::chrono::steady_clock::now();
+        const DesignFileResult r = read_design_text(*opened, bytes, "tiny.mvl");
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+        ASSERT_EQ(r.field, 5) << r.message;
+        const size_t at = r.message.find("at least ");
+        if (half_base_sum > 5000) {
+          EXPECT_EQ(at, std::string::npos) << r.message;
+          EXPECT_NE(r.message.find("up to the largest, 5000 mm"), std::string::npos) << r.message;
+        } else {
+          ASSERT_NE(at, std::string::npos) << r.message;
+          const double least = std::strtod(r.message.c_str() + at + 9, nullptr);
+          EXPECT_GE(least, half_base_sum) << r.message;
+          EXPECT_LE(least, 5000) << r.message;
+        }
+      }
 }
 
 }  // namespace

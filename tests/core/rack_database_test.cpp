@@ -19,6 +19,7 @@
 #include "design_file.h"
 #include "file_bytes.h"
 #include "geometry_pass.h"
+#include "rack_fit.h"
 #include "startup_values.h"
 
 namespace morvell {
@@ -549,7 +550,16 @@ TEST_F(RackFixture, EveryAcceptedRackGivesADesignThatSaves) {
     calc_gear_geometry(*design);
     design->second_geometry_pass = 1;
     calc_gear_geometry(*design);
-    EXPECT_EQ(check_design_text(*design, design_file_text(*design)).detail, "");
+    // A rack whose proportions leave a gear no tooth (a negative addendum) is one the main window does
+    // not take for this design; the file refuses such a design alike, naming the addendum. (The window
+    // also refuses a rack whose tip roundings do not fit its tooth, whose fillet every refresh lowers
+    // with a warning: such a design saves.)
+    const std::string unsaved = check_design_text(*design, design_file_text(*design)).detail;
+    if (rack_fit_problem(*design).empty()) EXPECT_EQ(unsaved, "");
+    if (!unsaved.empty()) {
+      EXPECT_NE(rack_fit_problem(*design), "");
+      EXPECT_NE(unsaved.find("no tooth"), std::string::npos) << unsaved;
+    }
   }
 }
 
