@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "design_file.h"
 #include "geometry_pass.h"
 #include "geometry_warnings.h"
 #include "input_limits.h"
@@ -74,8 +75,24 @@ long double largest_rack_fillet(long double dedendum, long double angle) {
 
 }  // namespace
 
+namespace {
+
+// The problem of the worked design `worked` (of a design in tooth proportion mode `mode`) as the design
+// file judges it once saved and opened: an opened design is worked out with its proportions as stored
+// (Input). Where the rack tip undercuts the flank, the form circle then comes from the finished outline
+// and can lie above the one the pass of the rack's mode gave, so a rack or constraints that leave a tooth
+// in their own mode may leave none once the design is saved; the design is judged as opened too.
+std::string opened_problem(const DesignData& worked, int32_t mode, int gear) {
+  if (std::string problem = tooth_proportions_problem(worked, gear); !problem.empty() || mode == 0) return problem;
+  auto opened = std::make_unique<DesignData>(worked);
+  work_out_opened_design(*opened);
+  return tooth_proportions_problem(*opened, gear);
+}
+
+}  // namespace
+
 std::string tooth_proportions_problem_of(const DesignData& d, int gear) {
-  return tooth_proportions_problem(*worked_copy(d, {}), gear);
+  return opened_problem(*worked_copy(d, {}), d.tooth_proportion_mode, gear);
 }
 
 std::string rack_fit_problem(const DesignData& d) {
@@ -99,7 +116,7 @@ std::string rack_fit_problem(const DesignData& d) {
                   double(r.pressure_angle), double(largest_rack_fillet(r.dedendum_coeff[g], r.pressure_angle)));
     return text;
   }
-  return tooth_proportions_problem(*worked);
+  return opened_problem(*worked, copy->tooth_proportion_mode, -1);
 }
 
 }  // namespace morvell

@@ -20,6 +20,7 @@
 #include "file_bytes.h"
 #include "geometry_pass.h"
 #include "rack_fit.h"
+#include "search_result_file.h"
 #include "startup_values.h"
 
 namespace morvell {
@@ -561,6 +562,50 @@ TEST_F(RackFixture, EveryAcceptedRackGivesADesignThatSaves) {
       EXPECT_NE(unsaved.find("no tooth"), std::string::npos) << unsaved;
     }
   }
+}
+
+// Every file the readers' fuzz target once failed on (kept under fuzz/reader_seeds/found; the first byte
+// chooses the reader, as there): a rack read that the main window would take for the design gives a design
+// that saves after the refresh of an opened design; a search record read is one the design file holds.
+TEST_F(RackFixture, EachFileTheFuzzingFoundIsReadSoundly) {
+  int found = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(MORVELL_SOURCE_DIR) + "/fuzz/reader_seeds/found")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    ++found;
+    write_bytes(files.data, bytes.substr(1));
+    auto d = std::make_unique<DesignData>();
+    set_startup_values(*d);
+    calc_gear_geometry(*d);
+    if (bytes[0] & 1) {
+      SearchResultReader reader(files.data.c_str());
+      DesignPointRecord r;
+      for (int n = 0; n < 4 && reader.next(r); ++n) {
+        EXPECT_TRUE(design_point_usable(r));
+        auto e = std::make_unique<DesignData>(*d);
+        store_design_point(r, *e);
+        EXPECT_TRUE(check_design_values(*e).ok());
+      }
+      continue;
+    }
+    std::vector<std::string> names;
+    read_rack_database(*d, names, files);
+    if (names.empty()) continue;
+    EXPECT_EQ(rack_problem(d->basic_rack), "");
+    d->tooth_proportion_mode = 1;
+    d->geometry_manager_mode = 0;
+    const std::string fit = rack_fit_problem(*d);
+    if (!fit.empty()) continue;  // the main window refuses it for this design
+    d->second_geometry_pass = 0;
+    calc_gear_geometry(*d);
+    work_out_opened_design(*d);
+    const DesignFileResult saved = check_design_text(*d, design_file_text(*d));
+    EXPECT_TRUE(saved.ok()) << saved.detail;
+  }
+  EXPECT_GT(found, 0);
 }
 
 // Anything but a regular file in place of the database is reported; nothing is read from it, nothing
