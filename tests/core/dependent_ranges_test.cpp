@@ -24,6 +24,7 @@
 #include "input_limits.h"
 #include "life_and_damage.h"
 #include "material_table.h"
+#include "measurement_fit.h"
 #include "numeric.h"
 #include "rack_database.h"
 #include "rack_fit.h"
@@ -33,6 +34,8 @@
 
 namespace morvell {
 namespace {
+
+void change_module(DesignData& d, float module);
 
 BasicRack iso_rack() {
   BasicRack r{};
@@ -212,6 +215,37 @@ TEST(RackFit, RacksThatLeaveNoToothAreRefusedNamingTheValue) {
     const std::string problem = rack_fit_problem(*d);
     EXPECT_NE(problem.find(c.names), std::string::npos) << problem;
   }
+}
+
+// A rack refused for tip roundings too large names the largest fillet radius coefficient it may have:
+// that coefficient, as the message prints it, is taken on the same design, and one a hundredth above it
+// is refused. Seeded racks (dedendum, angle) on designs of modules across the window's range.
+TEST(RackFit, TheLargestFilletCoefficientNamedIsTaken) {
+  const unsigned seed = 4514;
+  std::mt19937 random(seed);
+  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  int named = 0;
+  for (int n = 0; n < 40; ++n) {
+    SCOPED_TRACE(::testing::Message() << "case " << n << " of seed " << seed);
+    auto d = shipped_design();
+    change_module(*d, std::exp(between(std::log(kSmallestModule), std::log(kLargestModule))));
+    BasicRack& r = d->basic_rack;
+    r = iso_rack();
+    r.pressure_angle = between(14.5f, 30.0f);
+    r.dedendum_coeff[0] = between(1.0f, 1.4f);
+    r.fillet_radius_coeff[0] = 1.0f;
+    const std::string problem = rack_fit_problem(*d);
+    const std::size_t at = problem.find("at most ");
+    if (at == std::string::npos) continue;
+    ++named;
+    const float largest = std::strtof(problem.c_str() + at + 8, nullptr);
+    SCOPED_TRACE(problem + " on a module of " + std::to_string(d->normal_module));
+    r.fillet_radius_coeff[0] = largest;
+    EXPECT_EQ(rack_fit_problem(*d).find("fillet radius coefficient"), std::string::npos) << rack_fit_problem(*d);
+    r.fillet_radius_coeff[0] = largest + 0.01f;
+    EXPECT_NE(rack_fit_problem(*d).find("fillet radius coefficient"), std::string::npos);
+  }
+  EXPECT_GT(named, 10);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -703,6 +737,34 @@ TEST(DependentRanges, ABallOrSpanKeptWhereNoneFitsSavesAndOpens) {
   EXPECT_FALSE(refused.ok());
   EXPECT_NE(refused.detail.find("ball diameter (pinion) (field 32) must touch the flank"), std::string::npos)
       << refused.detail;
+}
+
+// A ball far off any that fits (a file's 1e6 or 1e-6 mm): where a ball fits the gear the reader refuses
+// it, and the refresh changes it into one that fits instead of saying no ball fits; where none fits (no
+// active profile) the file opens and every refresh says the gear has no measurement over balls.
+TEST(DependentRanges, AFarOffBallIsRefusedWhereABallFitsAndToldWhereNone) {
+  for (const float ball : {1e6f, 3e4f, 1e-3f, 1e-6f})
+    for (const float protuberance : {0.0f, 0.08f}) {
+      SCOPED_TRACE(::testing::Message() << "ball " << ball << " protuberance " << protuberance);
+      auto d = small_pinion_under_a_steep_chamfer(protuberance);
+      d->default_ball_diameter = 0;
+      refresh_design(*d);
+      const bool none_fits = protuberance > 0;
+      d->ball_diameter[0] = ball;
+      const DesignFileResult r = check_design_text(*d, design_file_text(*d));
+      EXPECT_EQ(r.ok(), none_fits) << r.detail;
+      if (!r.ok()) EXPECT_EQ(r.field, 32) << r.detail;
+      std::map<GeometryWarning, int> told;
+      refresh_design(*d, [&](GeometryWarning kind, int gear) { told[kind] += gear == 0; });
+      EXPECT_EQ(told[GeometryWarning::ball_unavailable], none_fits ? 1 : 0);
+      EXPECT_EQ(told[GeometryWarning::ball_too_small], none_fits ? 0 : 1);
+      if (none_fits) {
+        EXPECT_EQ(d->ball_diameter[0], ball);
+      } else {
+        // The ball the refresh chose fits by the measurement window's own rule.
+        EXPECT_EQ(measure_over_ball_as_chosen(*d, 0, flank_form_diameter(*d, 0)), MeasurementFit::fits);
+      }
+    }
 }
 
 // Seeded states whose constraints cut the teeth ("Calculate"), a least root fillet factor within the
