@@ -202,10 +202,10 @@ TEST(RackFit, RacksThatLeaveNoToothAreRefusedNamingTheValue) {
       {[](BasicRack& r) { r.dedendum_coeff[0] = -0.8f; }, "tip diameter of the pinion"},
       // Roundings of 0.65 m on a tooth of 1.25 m at 20 degrees: its tip, pi / 2 - 2.5 tan 20 + 0.2 / cos 20
       // = 0.8737 m wide with a protuberance of 0.1 m, holds roundings of at most
-      // 0.8737 cos 20 / (2 (1 - sin 20)) = 0.624 m each.
+      // 0.8737 cos 20 / (2 (1 - sin 20)) = 0.6239 m each (named rounded down, so that it is taken).
       {[](BasicRack& r) { r.fillet_radius_coeff[0] = 0.65f; },
        "the fillet radius coefficient (pinion) 0.650 is too large for a rack tooth of dedendum 1.250 at 20.000 "
-       "degrees: at most 0.624"},
+       "degrees: at most 0.623"},
   };
   for (const Case& c : cases) {
     auto d = shipped_design();
@@ -234,6 +234,7 @@ TEST(RackFit, TheLargestFilletCoefficientNamedIsTaken) {
     r.pressure_angle = between(14.5f, 30.0f);
     r.dedendum_coeff[0] = between(1.0f, 1.4f);
     r.fillet_radius_coeff[0] = 1.0f;
+    r.fillet_radius_coeff[1] = 0.0f;  // the wheel's roundings fit at any angle
     const std::string problem = rack_fit_problem(*d);
     const std::size_t at = problem.find("at most ");
     if (at == std::string::npos) continue;
