@@ -249,6 +249,27 @@ TEST(RackFit, TheLargestFilletCoefficientNamedIsTaken) {
   EXPECT_GT(named, 10);
 }
 
+// The racks shipped in data/ are chosen on the design the program starts with, at modules across the
+// window's range: none is refused.
+TEST(RackFit, EveryShippedRackIsTakenOnTheStartUpDesign) {
+  auto start = std::make_unique<DesignData>();
+  set_startup_values(*start);
+  std::vector<std::string> names;
+  std::vector<ListedRack> listed;
+  RackFiles files;
+  files.data = std::string(MORVELL_SOURCE_DIR) + "/data/data.dat";
+  ASSERT_TRUE(read_rack_database(*start, names, files, &listed).ok());
+  ASSERT_GE(listed.size(), 4u);
+  for (const ListedRack& rack : listed)
+    for (const float module : {kSmallestModule, 1.0f, 2.5f, 8.0f, kLargestModule}) {
+      SCOPED_TRACE(rack.entry + " on a module of " + std::to_string(module));
+      auto d = std::make_unique<DesignData>(*start);
+      change_module(*d, module);
+      d->basic_rack = rack.rack;
+      EXPECT_EQ(rack_fit_problem(*d), "");
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // S-N curves
 // ---------------------------------------------------------------------------------------------
@@ -847,6 +868,11 @@ TEST(DependentRanges, TheTipWidthIsJudgedUnderTheCorrectedChamfer) {
     d->profile_shift_sum = d->profile_shift[0] + d->profile_shift[1];
     change_module(*d, between(0.5f, 2.25f));
     d->teeth[0] = int(between(7, 40));
+    if (n % 3 == 2) {
+      // Helical, with protuberances up to their share of the module.
+      d->helix_angle = between(0.0f, 40.0f);
+      for (int i = 0; i < 2; ++i) d->protuberance[i] = between(0.0f, 0.1f) * d->normal_module;
+    }
     // The outside diameters as the first pass gives them, before any correction.
     auto first = std::make_unique<DesignData>(*d);
     first->second_geometry_pass = 0;
