@@ -725,6 +725,41 @@ TEST(DependentRanges, AGearWithoutActiveProfileIsToldOnEveryRefresh) {
   }
 }
 
+// No false alarm: the design the program starts with, the shipped design file, and seeded sound designs
+// (teeth and shifts that leave a tip well above the form circle, no chamfer, spur and helical, every
+// tooth-proportion mode with the geometry manager active) have active profiles, and none is told
+// otherwise.
+TEST(DependentRanges, ASoundDesignIsNeverToldItHasNoActiveProfile) {
+  auto start = std::make_unique<DesignData>();
+  set_startup_values(*start);
+  EXPECT_EQ(refreshed(*start)[GeometryWarning::no_active_profile], 0);
+  EXPECT_EQ(refreshed(*shipped_design())[GeometryWarning::no_active_profile], 0);
+  std::mt19937 random(4515);
+  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  for (int n = 0; n < 60; ++n) {
+    SCOPED_TRACE(::testing::Message() << "case " << n << " of seed 4515");
+    auto d = shipped_design();
+    d->geometry_manager_mode = 0;
+    d->tooth_proportion_mode = n % 3;
+    d->basic_rack = iso_rack();  // the rack a Standard Rack choice takes
+    change_module(*d, std::exp(between(std::log(kSmallestModule), std::log(kLargestModule))));
+    d->helix_angle = n % 2 ? between(0.0f, 40.0f) : 0.0f;
+    d->normal_pressure_angle = between(17.5f, 25.0f);
+    for (int i = 0; i < 2; ++i) {
+      d->teeth[i] = int(between(18, 150));
+      d->profile_shift[i] = between(0.0f, 0.5f);
+      d->tip_chamfer[i] = d->edge_chamfer[i] = 0.0f;
+      d->protuberance[i] = 0.0f;
+    }
+    d->profile_shift_sum = d->profile_shift[0] + d->profile_shift[1];
+    d->backlash_normal = 0.0f;
+    const auto told = refreshed(*d);
+    EXPECT_EQ(told.count(GeometryWarning::no_active_profile), 0u);
+    // The tooth has a flank: its tip lies above the base circle and the form circle of its rack.
+    for (int i = 0; i < 2; ++i) EXPECT_GT(d->eap_diameter[i], std::fmax(d->base_diameter[i], d->rack_form_diameter[i]));
+  }
+}
+
 // A ball and a span typed for a pinion without active profile: none fits, the refresh keeps them and says
 // the pinion has no such measurement. The design saves, and opens again alike. A ball that does not fit a
 // pinion that another ball fits is still refused by the reader.
