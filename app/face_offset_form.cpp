@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <cstdio>
 
 #include "dialog_controls.h"
 #include "edit_fields.h"
@@ -68,7 +69,12 @@ void Tfaceoffsetform::faceoffseteditExit() {
     d_.face_width_offset = stored_value_in_range(v.value, d_.length_unit_factor,
                                                  [width](float offset) { return face_offset_ok(offset, width); });
     if (std::isnan(d_.face_width_offset)) {
-      warn_field(d_, faceoffsetedit, "Value is out of range", " ", " ");
+      // The bound named in the unit shown, rounded towards zero so that the value named is itself taken.
+      const double largest = std::floor(double(ld(largest_face_offset(width)) / ld(d_.length_unit_factor)) * 1e5) / 1e5;
+      char bound[96];
+      std::snprintf(bound, sizeof bound, "The offset must lie between %.5f and %.5f %s", -largest, largest,
+                    length_unit_text(d_).toStdString().c_str());
+      warn_field(d_, faceoffsetedit, "Value is out of range", bound, " ");
       d_.face_width_offset = d_.scratch_values[2];
     }
   }

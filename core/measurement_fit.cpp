@@ -132,19 +132,24 @@ MeasurementFit measure_span_as_chosen(DesignData& d, int i, float form_diameter)
   return fit;
 }
 
-float fitting_ball(DesignData& d, int i, float form_diameter) {
+namespace {
+
+// The search of fitting_ball from the ball `start`: NaN when no ball fits or when the steps run out
+// before reaching the balls that fit (set to `ran_out`).
+float fitting_ball_from(DesignData& d, int i, float form_diameter, float start, bool& ran_out) {
   const float typed = d.ball_diameter[i];
+  ran_out = false;
   const auto judge = [&](float ball) {
     d.ball_diameter[i] = ball;
     const MeasurementFit fit = measure_over_ball_as_chosen(d, i, form_diameter);
     d.ball_diameter[i] = typed;
     return fit;
   };
-  if (!(std::isfinite(typed) && typed > 0.0f)) return nan_f();
-  const MeasurementFit first = judge(typed);
-  if (first == MeasurementFit::fits) return typed;
+  if (!(std::isfinite(start) && start > 0.0f)) return nan_f();
+  const MeasurementFit first = judge(start);
+  if (first == MeasurementFit::fits) return start;
   const bool up = wants_larger(first);
-  float previous = typed;
+  float previous = start;
   for (int step = 0; step < kBallSteps; ++step) {
     const float next = to_float(up ? 1.05L * previous : previous / 1.05L);
     const MeasurementFit fit = judge(next);
@@ -163,7 +168,22 @@ float fitting_ball(DesignData& d, int i, float form_diameter) {
     }
     previous = next;
   }
+  ran_out = true;
   return nan_f();
+}
+
+}  // namespace
+
+float fitting_ball(DesignData& d, int i, float form_diameter) {
+  const float typed = d.ball_diameter[i];
+  bool ran_out = false;
+  const float ball = fitting_ball_from(d, i, form_diameter, typed, ran_out);
+  if (!ran_out) return ball;
+  // A ball so far from the tooth (more than fifty times too large or too small) that the steps ran out: the
+  // search starts again from the ball a gear of this module is measured with by default, so that "no ball
+  // fits" is said only of a gear on which none does.
+  const float usual = to_float(1.8L * ld(d.normal_module));
+  return usual == typed ? ball : fitting_ball_from(d, i, form_diameter, usual, ran_out);
 }
 
 int32_t fitting_span_teeth(DesignData& d, int i, float form_diameter) {

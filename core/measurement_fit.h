@@ -58,8 +58,9 @@ MeasurementFit measure_over_ball_as_chosen(DesignData& d, int gear, float form_d
 MeasurementFit measure_span_as_chosen(DesignData& d, int gear, float form_diameter);
 
 // A ball for gear `gear` that fits, found from d.ball_diameter[gear] by steps of 5 % towards the side the
-// rule asks for and, where a step passes over the fitting balls, by halving between the last two balls;
-// NaN when no ball fits. Measures with the design data as it stands and leaves its measurement values of
+// rule asks for and, where a step passes over the fitting balls, by halving between the last two balls
+// (where the steps run out first, as from a ball far too large or too small, the search starts again from
+// the ball of 1.8 x the normal module); NaN when no ball fits. Measures with the design data as it stands and leaves its measurement values of
 // that gear as the last ball tried left them.
 float fitting_ball(DesignData& d, int gear, float form_diameter);
 

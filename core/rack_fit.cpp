@@ -108,12 +108,15 @@ std::string rack_fit_problem(const DesignData& d) {
   for (int g = 0; g < 2; ++g) {
     if (!too_wide[g]) continue;
     const BasicRack& r = d.basic_rack;
+    // The largest named is rounded down to the decimals shown, so that the value named is itself taken.
+    const double largest =
+        std::floor(double(largest_rack_fillet(r.dedendum_coeff[g], r.pressure_angle)) * 1000.0) / 1000.0;
     char text[200];
     std::snprintf(text, sizeof text,
                   "the fillet radius coefficient (%s) %.3f is too large for a rack tooth of dedendum %.3f at %.3f "
                   "degrees: at most %.3f",
                   g == 0 ? "pinion" : "wheel", double(r.fillet_radius_coeff[g]), double(r.dedendum_coeff[g]),
-                  double(r.pressure_angle), double(largest_rack_fillet(r.dedendum_coeff[g], r.pressure_angle)));
+                  double(r.pressure_angle), largest);
     return text;
   }
   return opened_problem(*worked, copy->tooth_proportion_mode, -1);

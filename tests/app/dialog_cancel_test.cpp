@@ -319,7 +319,8 @@ TEST(DialogCancel, AnAbandonedEntryIsNeverRefused) {
       return int(QDialog::Accepted);
     });
     c.menu_item(*p.main)->trigger();
-    EXPECT_EQ(p.warnings(), QStringList{"Value is out of range\n \n "});
+    ASSERT_EQ(p.warnings().size(), 1) << p.warnings().join("|").toStdString();
+    EXPECT_TRUE(p.warnings().front().startsWith("Value is out of range\n")) << p.warnings().front().toStdString();
   }
 }
 

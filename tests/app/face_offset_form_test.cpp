@@ -52,7 +52,8 @@ TEST(FaceOffsetForm, OffsetWithinTheCommonFaceWidthEitherWay) {
       EXPECT_EQ(p.d->face_width_offset, c.accepted ? std::strtof(c.text, nullptr) : c.before) << c.text;
       ASSERT_EQ(p.warnings().size(), warnings + (c.accepted ? 0 : 1)) << c.text;
       if (!c.accepted) {
-        EXPECT_EQ(p.warnings().back(), "Value is out of range\n \n ");
+        EXPECT_TRUE(p.warnings().back().startsWith("Value is out of range\nThe offset must lie between -"))
+            << p.warnings().back().toStdString();
         EXPECT_EQ(form.focusWidget(), form.faceoffsetedit);
       }
     }
@@ -92,6 +93,51 @@ TEST(FaceOffsetForm, TheBoundNamedIsTakenOnAnyFaceWidth) {
     }
   });
   p.scripted.show_modal(form);
+}
+
+// A refused offset names the bound in the unit shown, and the bound named is taken: seeded face widths
+// (0.1 to 1000 mm) in millimetres and in inches, where 0.99 of the width as shown, rounded to the decimals
+// shown, may lie beyond the bound (the message said only "Value is out of range").
+TEST(FaceOffsetForm, TheBoundNamedInTheUnitShownIsTaken) {
+  const unsigned seed = 4516u;
+  const int count = std::getenv("MORVELL_FACE_OFFSET_CASES") ? std::atoi(std::getenv("MORVELL_FACE_OFFSET_CASES")) : 20;
+  for (const int units : {1, 2}) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> widths(0.1f, 1000.0f);
+    DialogDesign p(units);
+    Tfaceoffsetform form(*p.d);
+    p.when_shown("faceoffsetform", [&](QDialog&) {
+      for (int k = 0; k < count; ++k) {
+        const float width = k == 0 ? 17.5f : widths(random);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", units " + std::to_string(units) + ", face width " +
+                     std::to_string(width) + " mm");
+        p.d->face_width[0] = p.d->face_width[1] = width;
+        p.d->edge_chamfer[0] = p.d->edge_chamfer[1] = 0;
+        for (const char* sign : {"", "-"}) {
+          p.d->face_width_offset = 0;
+          calc_gear_geometry(*p.d);
+          const int warnings = int(p.warnings().size());
+          // A width in the unit shown (the whole face) is beyond the bound.
+          char typed[32];
+          std::snprintf(typed, sizeof typed, "%s%.5f", sign, double(width / p.d->length_unit_factor));
+          type_into(form.faceoffsetedit, typed, form.OKButton);
+          ASSERT_EQ(p.warnings().size(), warnings + 1) << typed;
+          const std::string told = p.warnings().back().toStdString();
+          const std::size_t and_at = told.find(" and ");
+          ASSERT_NE(and_at, std::string::npos) << told;
+          const double named = std::strtod(told.c_str() + and_at + 5, nullptr);
+          // The bound named is 0.99 of the width, within the last decimal shown.
+          EXPECT_NEAR(named, 0.99 * width / p.d->length_unit_factor, 1e-5 + 1e-6 * width) << told;
+          char bound[32];
+          std::snprintf(bound, sizeof bound, "%s%.5f", sign, named);
+          type_into(form.faceoffsetedit, bound, form.OKButton);
+          EXPECT_EQ(p.warnings().size(), warnings + 1) << bound;
+          EXPECT_NEAR(std::fabs(p.d->face_width_offset), named * p.d->length_unit_factor, 1e-5 * width) << bound;
+        }
+      }
+    });
+    p.scripted.show_modal(form);
+  }
 }
 
 TEST(FaceOffsetForm, EnglishEntryStoredInMillimetresAndCancelRestores) {

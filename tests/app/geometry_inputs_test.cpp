@@ -849,7 +849,7 @@ TEST_F(GeometryInputs, RackDedendumOfThreeIsAcceptedAndSetsTheRoot) {
 
 // A rack chosen in the rack dialog is taken only when it fits the design; one that leaves no active
 // profile, or whose tip roundings do not fit its tooth even with a protuberance of 0.1 m_n (0.65 m_n on a
-// tooth of 1.25 m_n at 20 degrees holds at most 0.624), is told and the design keeps its proportions,
+// tooth of 1.25 m_n at 20 degrees holds at most 0.6239), is told and the design keeps its proportions,
 // Standard Rack mode or not.
 TEST_F(GeometryInputs, AStandardRackThatDoesNotFitIsToldAndNotTaken) {
   TStandardrackform rack(*d);

@@ -24,6 +24,7 @@
 #include "input_limits.h"
 #include "life_and_damage.h"
 #include "material_table.h"
+#include "measurement_fit.h"
 #include "numeric.h"
 #include "rack_database.h"
 #include "rack_fit.h"
@@ -33,6 +34,8 @@
 
 namespace morvell {
 namespace {
+
+void change_module(DesignData& d, float module);
 
 BasicRack iso_rack() {
   BasicRack r{};
@@ -199,10 +202,10 @@ TEST(RackFit, RacksThatLeaveNoToothAreRefusedNamingTheValue) {
       {[](BasicRack& r) { r.dedendum_coeff[0] = -0.8f; }, "tip diameter of the pinion"},
       // Roundings of 0.65 m on a tooth of 1.25 m at 20 degrees: its tip, pi / 2 - 2.5 tan 20 + 0.2 / cos 20
       // = 0.8737 m wide with a protuberance of 0.1 m, holds roundings of at most
-      // 0.8737 cos 20 / (2 (1 - sin 20)) = 0.624 m each.
+      // 0.8737 cos 20 / (2 (1 - sin 20)) = 0.6239 m each (named rounded down, so that it is taken).
       {[](BasicRack& r) { r.fillet_radius_coeff[0] = 0.65f; },
        "the fillet radius coefficient (pinion) 0.650 is too large for a rack tooth of dedendum 1.250 at 20.000 "
-       "degrees: at most 0.624"},
+       "degrees: at most 0.623"},
   };
   for (const Case& c : cases) {
     auto d = shipped_design();
@@ -212,6 +215,59 @@ TEST(RackFit, RacksThatLeaveNoToothAreRefusedNamingTheValue) {
     const std::string problem = rack_fit_problem(*d);
     EXPECT_NE(problem.find(c.names), std::string::npos) << problem;
   }
+}
+
+// A rack refused for tip roundings too large names the largest fillet radius coefficient it may have:
+// that coefficient, as the message prints it, is taken on the same design, and one a hundredth above it
+// is refused. Seeded racks (dedendum, angle) on designs of modules across the window's range.
+TEST(RackFit, TheLargestFilletCoefficientNamedIsTaken) {
+  const unsigned seed = 4514;
+  std::mt19937 random(seed);
+  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  int named = 0;
+  for (int n = 0; n < 40; ++n) {
+    SCOPED_TRACE(::testing::Message() << "case " << n << " of seed " << seed);
+    auto d = shipped_design();
+    change_module(*d, std::exp(between(std::log(kSmallestModule), std::log(kLargestModule))));
+    BasicRack& r = d->basic_rack;
+    r = iso_rack();
+    r.pressure_angle = between(14.5f, 30.0f);
+    r.dedendum_coeff[0] = between(1.0f, 1.4f);
+    r.fillet_radius_coeff[0] = 1.0f;
+    r.fillet_radius_coeff[1] = 0.0f;  // the wheel's roundings fit at any angle
+    const std::string problem = rack_fit_problem(*d);
+    const std::size_t at = problem.find("at most ");
+    if (at == std::string::npos) continue;
+    ++named;
+    const float largest = std::strtof(problem.c_str() + at + 8, nullptr);
+    SCOPED_TRACE(problem + " on a module of " + std::to_string(d->normal_module));
+    r.fillet_radius_coeff[0] = largest;
+    EXPECT_EQ(rack_fit_problem(*d).find("fillet radius coefficient"), std::string::npos) << rack_fit_problem(*d);
+    r.fillet_radius_coeff[0] = largest + 0.01f;
+    EXPECT_NE(rack_fit_problem(*d).find("fillet radius coefficient"), std::string::npos);
+  }
+  EXPECT_GT(named, 10);
+}
+
+// The racks shipped in data/ are chosen on the design the program starts with, at modules across the
+// window's range: none is refused.
+TEST(RackFit, EveryShippedRackIsTakenOnTheStartUpDesign) {
+  auto start = std::make_unique<DesignData>();
+  set_startup_values(*start);
+  std::vector<std::string> names;
+  std::vector<ListedRack> listed;
+  RackFiles files;
+  files.data = std::string(MORVELL_SOURCE_DIR) + "/data/data.dat";
+  ASSERT_TRUE(read_rack_database(*start, names, files, &listed).ok());
+  ASSERT_GE(listed.size(), 4u);
+  for (const ListedRack& rack : listed)
+    for (const float module : {kSmallestModule, 1.0f, 2.5f, 8.0f, kLargestModule}) {
+      SCOPED_TRACE(rack.entry + " on a module of " + std::to_string(module));
+      auto d = std::make_unique<DesignData>(*start);
+      change_module(*d, module);
+      d->basic_rack = rack.rack;
+      EXPECT_EQ(rack_fit_problem(*d), "");
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -669,6 +725,41 @@ TEST(DependentRanges, AGearWithoutActiveProfileIsToldOnEveryRefresh) {
   }
 }
 
+// No false alarm: the design the program starts with, the shipped design file, and seeded sound designs
+// (teeth and shifts that leave a tip well above the form circle, no chamfer, spur and helical, every
+// tooth-proportion mode with the geometry manager active) have active profiles, and none is told
+// otherwise.
+TEST(DependentRanges, ASoundDesignIsNeverToldItHasNoActiveProfile) {
+  auto start = std::make_unique<DesignData>();
+  set_startup_values(*start);
+  EXPECT_EQ(refreshed(*start)[GeometryWarning::no_active_profile], 0);
+  EXPECT_EQ(refreshed(*shipped_design())[GeometryWarning::no_active_profile], 0);
+  std::mt19937 random(4515);
+  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  for (int n = 0; n < 60; ++n) {
+    SCOPED_TRACE(::testing::Message() << "case " << n << " of seed 4515");
+    auto d = shipped_design();
+    d->geometry_manager_mode = 0;
+    d->tooth_proportion_mode = n % 3;
+    d->basic_rack = iso_rack();  // the rack a Standard Rack choice takes
+    change_module(*d, std::exp(between(std::log(kSmallestModule), std::log(kLargestModule))));
+    d->helix_angle = n % 2 ? between(0.0f, 40.0f) : 0.0f;
+    d->normal_pressure_angle = between(17.5f, 25.0f);
+    for (int i = 0; i < 2; ++i) {
+      d->teeth[i] = int(between(18, 150));
+      d->profile_shift[i] = between(0.0f, 0.5f);
+      d->tip_chamfer[i] = d->edge_chamfer[i] = 0.0f;
+      d->protuberance[i] = 0.0f;
+    }
+    d->profile_shift_sum = d->profile_shift[0] + d->profile_shift[1];
+    d->backlash_normal = 0.0f;
+    const auto told = refreshed(*d);
+    EXPECT_EQ(told.count(GeometryWarning::no_active_profile), 0u);
+    // The tooth has a flank: its tip lies above the base circle and the form circle of its rack.
+    for (int i = 0; i < 2; ++i) EXPECT_GT(d->eap_diameter[i], std::fmax(d->base_diameter[i], d->rack_form_diameter[i]));
+  }
+}
+
 // A ball and a span typed for a pinion without active profile: none fits, the refresh keeps them and says
 // the pinion has no such measurement. The design saves, and opens again alike. A ball that does not fit a
 // pinion that another ball fits is still refused by the reader.
@@ -703,6 +794,34 @@ TEST(DependentRanges, ABallOrSpanKeptWhereNoneFitsSavesAndOpens) {
   EXPECT_FALSE(refused.ok());
   EXPECT_NE(refused.detail.find("ball diameter (pinion) (field 32) must touch the flank"), std::string::npos)
       << refused.detail;
+}
+
+// A ball far off any that fits (a file's 1e6 or 1e-6 mm): where a ball fits the gear the reader refuses
+// it, and the refresh changes it into one that fits instead of saying no ball fits; where none fits (no
+// active profile) the file opens and every refresh says the gear has no measurement over balls.
+TEST(DependentRanges, AFarOffBallIsRefusedWhereABallFitsAndToldWhereNone) {
+  for (const float ball : {1e6f, 3e4f, 1e-3f, 1e-6f})
+    for (const float protuberance : {0.0f, 0.08f}) {
+      SCOPED_TRACE(::testing::Message() << "ball " << ball << " protuberance " << protuberance);
+      auto d = small_pinion_under_a_steep_chamfer(protuberance);
+      d->default_ball_diameter = 0;
+      refresh_design(*d);
+      const bool none_fits = protuberance > 0;
+      d->ball_diameter[0] = ball;
+      const DesignFileResult r = check_design_text(*d, design_file_text(*d));
+      EXPECT_EQ(r.ok(), none_fits) << r.detail;
+      if (!r.ok()) EXPECT_EQ(r.field, 32) << r.detail;
+      std::map<GeometryWarning, int> told;
+      refresh_design(*d, [&](GeometryWarning kind, int gear) { told[kind] += gear == 0; });
+      EXPECT_EQ(told[GeometryWarning::ball_unavailable], none_fits ? 1 : 0);
+      EXPECT_EQ(told[GeometryWarning::ball_too_small], none_fits ? 0 : 1);
+      if (none_fits) {
+        EXPECT_EQ(d->ball_diameter[0], ball);
+      } else {
+        // The ball the refresh chose fits by the measurement window's own rule.
+        EXPECT_EQ(measure_over_ball_as_chosen(*d, 0, flank_form_diameter(*d, 0)), MeasurementFit::fits);
+      }
+    }
 }
 
 // Seeded states whose constraints cut the teeth ("Calculate"), a least root fillet factor within the
@@ -784,6 +903,11 @@ TEST(DependentRanges, TheTipWidthIsJudgedUnderTheCorrectedChamfer) {
     d->profile_shift_sum = d->profile_shift[0] + d->profile_shift[1];
     change_module(*d, between(0.5f, 2.25f));
     d->teeth[0] = int(between(7, 40));
+    if (n % 3 == 2) {
+      // Helical, with protuberances up to their share of the module.
+      d->helix_angle = between(0.0f, 40.0f);
+      for (int i = 0; i < 2; ++i) d->protuberance[i] = between(0.0f, 0.1f) * d->normal_module;
+    }
     // The outside diameters as the first pass gives them, before any correction.
     auto first = std::make_unique<DesignData>(*d);
     first->second_geometry_pass = 0;

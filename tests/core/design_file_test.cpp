@@ -1169,3 +1169,55 @@ TEST(DesignFile, AnOverriddenTinyCentreDistanceIsJudgedQuicklyAndNamesAnAttainab
 
 }  // namespace
 }  // namespace morvell
+
+namespace morvell {
+namespace {
+
+int following_teeth_cases() {
+  if (const char* v = std::getenv("MORVELL_FOLLOWING_TEETH_CASES")) return std::max(1, std::atoi(v));
+  return 60;
+}
+
+// With the numbers of teeth following the centre distance the wheel's shift is worked out from the
+// centre distance; the file holds it rounded. Seeded designs over the whole of the windows' ranges (modules
+// of 0.5 to 20 mm, up to 999 teeth, centre distances up to 5000 mm, pressure and helix angles, ratios and
+// pinion shifts): each one the refresh takes saves and opens again, and gives the same bytes when saved.
+TEST(DesignFile, EveryDesignWhoseTeethFollowTheCentreDistanceOpensProperty) {
+  const unsigned seed = 4513;
+  std::mt19937 rng(seed);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  int reached = 0;
+  for (int c = 0, cases = following_teeth_cases(); c < cases; ++c) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + " case " + std::to_string(c));
+    auto d = std::make_unique<DesignData>(shipped_design());
+    d->geometry_manager_mode = 2;
+    d->normal_module = float(std::exp(uniform(std::log(0.5), std::log(20.0))));
+    d->normal_pressure_angle = float(uniform(kSmallestPressureAngle, kLargestPressureAngle));
+    d->helix_angle = rng() % 3 == 0 ? 0.0f : float(uniform(0, 44.99));
+    d->desired_ratio = float(std::exp(uniform(0, std::log(20.0))));
+    d->profile_shift[0] = float(uniform(-0.5, 1.0));
+    const double most_z1 = std::min(999.0, 999.0 / d->desired_ratio);
+    const double z1 = std::exp(uniform(std::log(12.0), std::log(most_z1)));
+    const double centre =
+        d->normal_module * z1 * (1 + d->desired_ratio) / (2 * std::cos(d->helix_angle * kPi / 180)) +
+        uniform(0, 1) * d->normal_module;
+    if (!(centre <= kLargestCentreDistance)) continue;
+    d->centre_distance = float(centre);
+    work_out_opened_design(*d);
+    // Only teeth that fill the centre distance (none do where it is too small for the fewest teeth).
+    if (!(std::fabs(double(d->centre_distance_from_shifts) - centre) <= 1e-5 * centre)) continue;
+    const std::string text = design_file_text(*d);
+    auto opened = std::make_unique<DesignData>(shipped_design());
+    const DesignFileResult r = read_design_text(*opened, text, "following.mvl");
+    if (!r.ok() && r.field != 16) continue;  // refused for another value than the wheel's shift (a tooth cut away)
+    ++reached;
+    ASSERT_TRUE(r.ok()) << r.message << "\nmodule " << d->normal_module << " centre " << d->centre_distance
+                        << " teeth " << d->teeth[0] << "/" << d->teeth[1];
+    work_out_opened_design(*opened);
+    EXPECT_EQ(design_file_text(*opened), text);
+  }
+  EXPECT_GT(reached, following_teeth_cases() / 3);
+}
+
+}  // namespace
+}  // namespace morvell
