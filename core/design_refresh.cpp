@@ -77,6 +77,11 @@ namespace {
 int lost_at(const DesignData& d, float a) {
   auto copy = std::make_unique<DesignData>(d);
   copy->centre_distance = a;
+  // The balls and spans the user chose are judged last, on the tips the checks before leave, and move no
+  // tip: the trial leaves them out (fitting a far-off typed ball at every step of the search below would
+  // take seconds).
+  copy->default_ball_diameter = 1;
+  copy->default_span_teeth = 1;
   std::vector<std::string> reports;  // a trial's domain errors belong to no refresh
   const DomainErrorCollector quiet(reports);
   copy->second_geometry_pass = 0;
