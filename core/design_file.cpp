@@ -883,11 +883,8 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
         const std::string bound = shown > double(kLargestCentreDistance)
                                       ? "so would any up to the largest, " + bound_text(kLargestCentreDistance) + " mm"
                                       : "it must be at least " + std::string(least);
-        const char* what = t.lost == 0   ? "leaves the pinion no tooth"
-                           : t.lost == 1 ? "leaves the wheel no tooth"
-                                         : "leaves the pair no working pressure angle";
         return rejected(file_name, number, kFields[number - 1].label,
-                        std::string(what) + " where the geometry manager is overridden (the tips are lowered to " +
+                        std::string(centre_distance_teeth_loss(t)) + " where the geometry manager is overridden (the tips are lowered to " +
                             "clear the mating root circles): " + bound);
       }
     }

@@ -151,12 +151,16 @@ double least_centre_distance_shown(const DesignData& d, const CentreDistanceTeet
   return shown;
 }
 
+const char* centre_distance_teeth_loss(const CentreDistanceTeeth& t) {
+  return t.lost == 0   ? "leaves the pinion no tooth"
+         : t.lost == 1 ? "leaves the wheel no tooth"
+                       : "leaves the pair no working pressure angle";
+}
+
 std::string centre_distance_teeth_line(const DesignData& d, const CentreDistanceTeeth& t) {
   const ld unit = shown_unit(d);
   const char* name = d.unit_system == 2 ? "inch" : "mm";
-  const char* what = t.lost == 0   ? "leaves the pinion no tooth"
-                     : t.lost == 1 ? "leaves the wheel no tooth"
-                                   : "leaves the pair no working pressure angle";
+  const char* what = centre_distance_teeth_loss(t);
   char line[160];
   const double least = least_centre_distance_shown(d, t);
   const double largest = double(ld(kLargestCentreDistance) / unit);

@@ -50,6 +50,10 @@ CentreDistanceTeeth centre_distance_teeth(const DesignData& d);
 // fourth decimal where that entry, typed, is itself taken: what a message names.
 double least_centre_distance_shown(const DesignData& d, const CentreDistanceTeeth& t);
 
+// What the centre distance of `t` loses, for a message: "leaves the pinion no tooth", "... the wheel ...",
+// "leaves the pair no working pressure angle".
+const char* centre_distance_teeth_loss(const CentreDistanceTeeth& t);
+
 // In mode 2, whether the numbers of teeth of a design worked out follow its centre distance: the shift sum
 // they were given fills it (their zero-backlash centre distance is it, within the rounding of the shift
 // sum). Where no numbers of teeth mesh at the centre distance with the module, the pass keeps the teeth it
