@@ -30,57 +30,30 @@ fuzz() {
 fuzz design_file_fuzz design-file "${MORVELL_FUZZ_RUNS:-20000}" 8192 120 fuzz/seeds
 fuzz readers_fuzz reader "${MORVELL_READERS_FUZZ_RUNS:-4000}" 4096 20 fuzz/reader_seeds
 
-# property DIR PROGRAM VARIABLE DEFAULT FILTER LOG LABEL WHAT: runs the seeded property FILTER of the test
-# program tests/DIR/PROGRAM of the test build on VARIABLE cases (DEFAULT unless set); skipped where the
-# test build is missing.
+# The seeded properties of tests/properties.list, each run alone on its short count (--long: twenty times its
+# suite count) in the test build; skipped where the test build is missing.
+long=false
+[ "${1:-}" = "--long" ] && long=true
 property() {
-  local dir=$1 program=$2 variable=$3 filter=$5 log=$6 label=$7 what=$8
-  local cases=${!variable:-$4}
-  local work=build/test/tests/$dir/work
+  local dir=$1 program=$2 variable=$3 suite=$4 short=$5 filter=$6
+  local cases
+  if $long; then cases=$((20 * suite)); else cases=$short; fi
+  [ "$cases" = "-" ] && return 0
+  cases=${!variable:-$cases}
+  local work=build/test/tests/$dir/work log
+  log=property_$(echo "$variable" | tr 'A-Z' 'a-z')
   [ -x "build/test/tests/$dir/$program" ] || return 0
   mkdir -p "$work"
+  local start=$SECONDS
   if ! (cd "$work" && env QT_QPA_PLATFORM=offscreen "$variable=$cases" "../$program" --gtest_filter="$filter" \
           --gtest_brief=1 >"../$log.log" 2>&1); then
     tail -40 "build/test/tests/$dir/$log.log"
-    echo "$label failed (log: build/test/tests/$dir/$log.log)"
+    echo "$filter failed (log: build/test/tests/$dir/$log.log)"
     exit 1
   fi
-  echo "$label: $cases $what"
+  echo "$filter: $cases cases in $((SECONDS - start)) s; $(grep -h '^\[property\]' "build/test/tests/$dir/$log.log" | sed 's/^\[property\] //' | tr '\n' ' ')"
 }
-
-# The design search's property (every listed record a fresh rating of its candidate from the user's
-# design, one thread as all cores) on more seeded designs and ranges than the suite runs.
-property core test_core MORVELL_SEARCH_PROPERTY_CASES 8 'SearchCandidatesProperty.*' search_property \
-  "search property" "seeded cases"
-
-# The measurement over balls with its shortcuts against the plain step-by-step descent, bit for bit, on
-# more seeded gears and balls (a ten-thousandth of the module to three modules) than the suite measures.
-property core test_core MORVELL_BALL_PROPERTY_CASES 100 'ShortcutEquivalence.SeededBalls*' ball_property \
-  "ball property" "seeded gears"
-
-# Tandrel's outline property (every accepted gear drawn true and closed between its circles, or refused
-# with its reason) on more seeded gears than the suite draws.
-property cad_addin test_cad_addin MORVELL_TANDREL_PROPERTY_CASES 1000 'GearOutlineTest.RandomAcceptedEntries*' \
-  outline_property "Tandrel outline property" "seeded gears"
-
-# The same design by any path (a second refresh changes nothing, saved and opened shows the same
-# figures) on more seeded start designs and entry sequences than the suite runs, the design search among
-# the entries.
-property app test_app MORVELL_SAME_DESIGN_PROPERTY_CASES 80 'SameDesignProperty.*' same_design_property \
-  "same-design property" "seeded cases"
-
-# One range per value in the windows other than the main window (a bound a window takes saves, opens and
-# rates alike; one it refuses the reader refuses, naming the field) on more seeded designs than the suite
-# runs.
-property app test_app MORVELL_WINDOW_RANGES_CASES 300 'WindowRanges.EachBoundHoldsOnRandomDesigns' \
-  window_ranges_property "window ranges property" "seeded cases"
-
-# The face-width offset's bound, worked out from the face width shown, typed on faces of any width.
-property app test_app MORVELL_FACE_OFFSET_CASES 1000 'FaceOffsetForm.TheBoundNamedIsTakenOnAnyFaceWidth' \
-  face_offset_property "face offset bound property" "face widths"
-
-# Entries that move what the geometry manager derives (centre distance, module, numbers of teeth) near
-# the ends of its range: taken ones save and open, refused ones leave the design as it was.
-property app test_app MORVELL_INPUT_RANGES_CASES 100 'InputRanges.AnEntry*' input_ranges_property \
-  "derived-value range property" "seeded designs"
-
+while read -r dir program variable suite short filter; do
+  case "$dir" in ''|'#'*) continue ;; esac
+  property "$dir" "$program" "$variable" "$suite" "$short" "$filter"
+done < tests/properties.list
