@@ -17,7 +17,6 @@ double Radius(const Point& p) { return std::hypot(p.x, p.y); }
 
 Point Plus(const Point& a, const Point& b) { return Point{a.x + b.x, a.y + b.y, 0.0}; }
 Point Minus(const Point& a, const Point& b) { return Point{a.x - b.x, a.y - b.y, 0.0}; }
-Point Middle(const Point& a, const Point& b) { return Point{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0}; }
 Point Scaled(const Point& p, double f) { return Point{p.x * f, p.y * f, 0.0}; }
 
 // The point of the circle about the origin of radius r on the ray through p.
@@ -33,14 +32,6 @@ Point Mirror(const Point& p, double psi_b_degrees) {
   return Point{-(p.x * c - p.y * s), p.x * s + p.y * c, 0.0};
 }
 
-// The meeting of the line through p1 and p2 with the circle about the origin that lies in the first
-// quadrant, else the other meeting.
-Point FirstQuadrantMeeting(const Point& p1, const Point& p2, const Point& centre, double radius) {
-  Point q1, q2;
-  IntersectLineCircle(p1, p2, centre, radius, q1, q2);
-  return (q1.x > 0.0 && q1.y > 0.0) ? q1 : q2;
-}
-
 // Where the flank from `inner` (inside the circle about the origin) to `outer` (outside it or on it)
 // crosses that circle: of the line's two meetings the one reached going from `inner` towards `outer`,
 // never the far meeting behind `inner` across the gear.
@@ -52,21 +43,104 @@ Point FlankCrossing(const Point& inner, const Point& outer, double radius) {
   return along(q1) >= along(q2) ? q1 : q2;
 }
 
-// Meeting of two lines; `parallel` is set when they have no single meeting.
-Point LineMeeting(const Point& a1, const Point& a2, const Point& b1, const Point& b2, bool& parallel) {
-  const double dax = a2.x - a1.x, day = a2.y - a1.y;
-  const double dbx = b2.x - b1.x, dby = b2.y - b1.y;
-  const double den = dax * dby - day * dbx;
-  const double scale = std::hypot(dax, day) * std::hypot(dbx, dby);
-  parallel = !(std::fabs(den) > 1e-14 * scale);
-  if (parallel) return Point{};
-  const double t = ((b1.x - a1.x) * dby - (b1.y - a1.y) * dbx) / den;
-  return Point{a1.x + t * dax, a1.y + t * day, 0.0};
+// Where a fillet of radius r whose centre lies on the circle of radius `ring` about the gear centre
+// touches a chain of segments (each starting where the one before it ends) from one side: the side
+// SegmentNormalShift(a, b, r) points to, right of a -> b. Its centre is where that circle meets the
+// path of the centre of a ball of radius r rolled along the chain on that side: at r from a segment
+// while the ball touches the segment itself, round a chain point where the chain turns away from that
+// side (the ball then touches the point). The first meeting along the chain is taken. A meeting closer
+// than r to any segment of the chain is none: the ball would cut into the chain there, as where the
+// chain turns toward it (the pieces' offsets overlap) or where another piece comes near.
+struct FilletContact {
+  bool found = false;
+  Point centre;
+  Point tangency;         // on the segment touched, or the chain point touched
+  size_t segment = 0;     // the segment touched, or the segment that starts at the point touched
+  bool at_point = false;  // the ball touches the point where `segment` starts
+};
+
+// The parameters s (s1 <= s2) where a + s (b - a) lies on the circle of radius `ring` about the origin.
+bool LineRingMeetings(const Point& a, const Point& b, double ring, double& s1, double& s2) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double qa = dx * dx + dy * dy, qb = a.x * dx + a.y * dy;
+  // |a|^2 - ring^2 as a product, so that a point near the circle keeps its digits.
+  const double qc = (std::hypot(a.x, a.y) - ring) * (std::hypot(a.x, a.y) + ring);
+  const double disc = qb * qb - qa * qc;
+  if (!(qa > 0.0) || !(disc >= 0.0)) return false;
+  const double root = std::sqrt(disc);
+  // The meeting farther from the foot of the perpendicular first, the other from the product of both.
+  const double far = qb >= 0.0 ? -(qb + root) : -qb + root;
+  s1 = far / qa;
+  s2 = far != 0.0 ? qc / far : s1;
+  if (s1 > s2) std::swap(s1, s2);
+  return true;
 }
 
-bool InBox(const Point& q, const Point& a, const Point& b) {
-  return q.x >= std::min(a.x, b.x) && q.x <= std::max(a.x, b.x) && q.y >= std::min(a.y, b.y) &&
-         q.y <= std::max(a.y, b.y);
+// The distance of q from the segment a b.
+double SegmentDistance(const Point& q, const Point& a, const Point& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length2 = dx * dx + dy * dy;
+  double s = length2 > 0.0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / length2 : 0.0;
+  s = std::clamp(s, 0.0, 1.0);
+  return std::hypot(q.x - (a.x + s * dx), q.y - (a.y + s * dy));
+}
+
+double Cross(const Point& a, const Point& b) { return a.x * b.y - a.y * b.x; }
+double Dot(const Point& a, const Point& b) { return a.x * b.x + a.y * b.y; }
+
+FilletContact RollFillet(const std::vector<Point>& chain, double r, double ring) {
+  FilletContact contact;
+  const size_t segments = chain.size() < 2 ? 0 : chain.size() - 1;
+  // A ball cutting into the chain by a rounding of its co-ordinates is taken as touching it.
+  const double slack = 1e-9 * r + 1e-12 * ring;
+  auto clear = [&](const Point& q) {
+    for (size_t k = 0; k < segments; ++k)
+      if (SegmentDistance(q, chain[k], chain[k + 1]) < r - slack) return false;
+    return true;
+  };
+  auto take = [&](const Point& q, const Point& tangency, size_t segment, bool at_point) {
+    if (!clear(q)) return false;
+    contact = FilletContact{true, q, tangency, segment, at_point};
+    return true;
+  };
+  for (size_t k = 0; k < segments; ++k) {
+    const Point& a = chain[k];
+    const Point& b = chain[k + 1];
+    const Point shift = SegmentNormalShift(a, b, r);
+    if (k > 0) {  // round the point where this segment starts, when the chain turns away there
+      const Point before = SegmentNormalShift(chain[k - 1], a, r);
+      const Point in = Minus(a, chain[k - 1]), out = Minus(b, a);
+      const double d = Radius(a);
+      if (Cross(in, out) > 0.0 && d > 0.0 && d <= ring + r && d >= std::fabs(ring - r)) {
+        // The circle of radius r about the point meets the centres' circle at two points.
+        const double along = (ring * ring - r * r + d * d) / (2.0 * d);
+        const double h = std::sqrt(std::max(ring * ring - along * along, 0.0));
+        const Point foot = Scaled(a, along / d), across{-a.y / d * h, a.x / d * h, 0.0};
+        Point q[2] = {Plus(foot, across), Minus(foot, across)};
+        // Between the offsets of the two segments, the first from the segment before.
+        auto turned = [&](const Point& p) { return std::atan2(Cross(before, Minus(p, a)), Dot(before, Minus(p, a))); };
+        if (turned(q[1]) < turned(q[0])) std::swap(q[0], q[1]);
+        bool taken = false;
+        for (const Point& p : q) {
+          const Point v = Minus(p, a);
+          if (Cross(before, v) >= 0.0 && Cross(v, shift) >= 0.0 && take(p, a, k, true)) {
+            taken = true;
+            break;
+          }
+        }
+        if (taken) return contact;
+      }
+    }
+    double s[2];
+    if (LineRingMeetings(Plus(a, shift), Plus(b, shift), ring, s[0], s[1])) {
+      for (double t : s) {
+        if (!(t >= 0.0 && t <= 1.0)) continue;
+        const Point on{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0.0};
+        if (take(Plus(on, shift), on, k, false)) return contact;
+      }
+    }
+  }
+  return contact;
 }
 
 int ProgressOf(const Point& p, double r_b, double r_a) {
@@ -441,116 +515,58 @@ int BuildToothOutline(const ProfileInput& in, const ProfileHooks& hooks, ToothOu
       Report(hooks, TipFilletOutOfRangeMessage());
       return 1;
     }
-    bool found = false;
-    for (size_t i = 0; i + 1 < n && !found; ++i) {
-      Point a = P[i], b = P[i + 1];
-      OffsetSegment(a, b, in.crk);
-      Point q1, q2;
-      IntersectLineCircle(a, b, origin, r_a - in.crk, q1, q2);
-      const double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-      Point centre;
-      if (q1.y > lo && q1.y < hi) {
-        centre = q1;
-      } else if (q2.y > lo && q2.y < hi) {
-        centre = q2;
-      } else {
-        continue;
-      }
-      found = true;
+    // The fillet lies inside the tooth, tangent to the tip circle: its centre on the circle of radius
+    // r_a - crk, found from the root end of the flank up.
+    const FilletContact c = RollFillet(P, in.crk, r_a - in.crk);
+    if (c.found) {
       Fillet& f = s.tip_fillet;
-      f.centre = centre;
-      f.end = OnRay(centre, r_a);
-      f.flank = FirstQuadrantMeeting(P[i], P[i + 1], centre, in.crk);
-      P.resize(i + 2);
-      P[i + 1] = f.flank;
+      f.centre = c.centre;
+      f.end = OnRay(c.centre, r_a);
+      f.flank = c.tangency;
+      // The flank ends where the fillet touches it.
+      P.resize(c.segment + 1);
+      if (!c.at_point) P.push_back(c.tangency);
       n = P.size();
       s.tip_end = f.end;
     }
-    if (!found || !(AngleFrom(centre_dir, s.tip_end) >= tip_least)) {
+    if (!c.found || n < 2 || !(AngleFrom(centre_dir, s.tip_end) >= tip_least)) {
       Report(hooks, TipFilletTooLargeMessage());
       return 1;
     }
     out.tip_fillet = true;
   }
 
-  if (in.crt >= ShortestEntity(in.tol, r_f)) {  // a smaller root fillet draws a sharp corner, as at the tip
-    const double rc = r_f + in.crt;
-    const size_t segs = n - 1;
-    std::vector<Point> lo(segs), hi(segs), shift(segs), corner(segs);
-    for (size_t j = 0; j < segs; ++j) {
-      shift[j] = SegmentNormalShift(P[j + 1], P[j], in.crt);  // toward the tooth space
-      hi[j] = Plus(P[j + 1], shift[j]);
-      lo[j] = Plus(P[j], shift[j]);
-    }
-    Point radial_shift, radial_hi, radial_lo;
-    if (out.radial_line) {
-      radial_shift = SegmentNormalShift(s.base_point, s.radial_root, in.crt);
-      radial_hi = Plus(s.base_point, radial_shift);
-      radial_lo = Plus(s.radial_root, radial_shift);
-    }
-    for (size_t j = 0; j < segs; ++j) {
-      bool parallel = false;
-      if (j > 0) {
-        corner[j] = LineMeeting(lo[j], hi[j], lo[j - 1], hi[j - 1], parallel);
-        if (parallel) corner[j] = Middle(lo[j], hi[j - 1]);
-      } else if (out.radial_line) {
-        corner[0] = LineMeeting(lo[0], hi[0], radial_lo, radial_hi, parallel);
-        if (parallel) corner[0] = Middle(lo[0], radial_hi);
-      } else {
-        corner[0] = lo[0];
-      }
-    }
-    bool found = false, on_flank = false;
-    Point centre, tangency;
-    for (size_t jj = segs; jj-- > 0 && !found;) {
-      const Point from = jj + 1 == segs ? hi[jj] : corner[jj + 1];
-      const Point to = corner[jj];
-      Point q1, q2;
-      IntersectLineCircle(from, to, origin, rc, q1, q2);
-      if (InBox(q1, from, to)) {
-        found = on_flank = true;
-        centre = q1;
-        tangency = Minus(q1, shift[jj]);
-      }
-    }
-    if (!found && out.radial_line) {
-      Point q1, q2;
-      IntersectLineCircle(corner[0], radial_lo, origin, rc, q1, q2);
-      if (InBox(q1, corner[0], radial_lo)) {
-        found = true;
-        centre = q1;
-        tangency = Minus(q1, radial_shift);
-      }
-    }
-    if (!found) {
+  // Root fillet: in the tooth space, tangent to the root circle (its centre on the circle of radius
+  // r_f + crt), touching the flank, found from the tip down, or else the radial line below it. A fillet
+  // radius below the shortest entity draws a sharp corner, as at the tip.
+  if (in.crt >= ShortestEntity(in.tol, r_f)) {
+    std::vector<Point> chain(P.rbegin(), P.rend());
+    if (out.radial_line) chain.push_back(s.radial_root);  // after P0, the base point
+    const FilletContact c = RollFillet(chain, in.crt, r_f + in.crt);
+    if (!c.found) {
       Report(hooks, RootFilletTooLargeMessage());
       return 1;
     }
-    const Point root_tangency = OnRay(centre, r_f);
+    const Point root_tangency = OnRay(c.centre, r_f);
     if (!(AngleFrom(centre_dir, root_tangency) <= half_space - root_least)) {
       Report(hooks, RootFilletTooLargeMessage());
       return 1;
     }
-    if (on_flank) {
-      // The flank starts at the tangency: it replaces the point below it, the points before go.
-      size_t first_above = 0;
-      while (first_above < n && !(P[first_above].y > tangency.y)) ++first_above;
-      if (first_above >= n) {
-        Report(hooks, RootFilletTooLargeMessage());
-        return 1;
-      }
-      if (first_above == 0) {
-        P.insert(P.begin(), tangency);
-      } else {
-        P.erase(P.begin(), P.begin() + long(first_above - 1));
-        P[0] = tangency;
-      }
+    const size_t flank_segments = n - 1;
+    if (c.segment < flank_segments) {
+      // The flank starts where the fillet touches it; the points below go, and so does the radial line.
+      // Chain segment k runs from P[n-1-k] down to P[n-2-k]; a chain point touched is P[n-1-k].
+      P.erase(P.begin(), P.begin() + long(n - 1 - c.segment));
+      if (!c.at_point) P.insert(P.begin(), c.tangency);
+      n = P.size();
       out.radial_line = false;
     } else {
-      s.radial_root = tangency;
+      // On the radial line: it ends where the fillet touches it. (Touching the base point itself, where
+      // the flank starts, leaves no radial line to draw: it is dropped below as too short.)
+      s.radial_root = c.tangency;
     }
     s.root_end = root_tangency;
-    s.root_fillet = Fillet{centre, tangency, root_tangency};
+    s.root_fillet = Fillet{c.centre, c.tangency, root_tangency};
     out.root_fillet = true;
   }
 

@@ -16,6 +16,7 @@
 #include "addin_app.h"
 #include "gear_dialog.h"
 #include "gear_profile.h"
+#include "property.h"
 #include "recording_host.h"
 #include "sketch_checks.h"
 #include "test_support.h"
@@ -95,7 +96,7 @@ struct Gear {
 
 std::string Describe(const Gear& g, int LT, double tol) {
   char text[200];
-  std::snprintf(text, sizeof text, "z %d m %g alpha %g x %g bl %g crk %g crt %g LT %d tol %g", g.z, g.m, g.alpha, g.x,
+  std::snprintf(text, sizeof text, "z %d m %.17g alpha %.17g x %.17g bl %.17g crk %.17g crt %.17g LT %d tol %g", g.z, g.m, g.alpha, g.x,
                 g.bl, g.crk, g.crt, LT, tol);
   return text;
 }
@@ -133,6 +134,193 @@ struct ToothForm {
   }
   Gear g;
   double r_ref, r_b, r_a, r_f, pitch, s_ref, psi_b, half_b;
+};
+
+// --- The gear as exact geometry: what it must be drawn as, or the state that names its refusal ---
+
+// Whether a gear is in a state: from how far into it the gear lies (depth > 0: in it) and the band
+// about its border within which the drawing's chord approximation may decide either way.
+enum class Answer { No, Maybe, Yes };
+Answer Holds(double depth, double band) {
+  if (!(depth <= band)) return Answer::Yes;  // NaN too: no sound gear
+  return depth < -band ? Answer::No : Answer::Maybe;
+}
+
+// The outcomes a gear allows: refused with the message of a state it is in, taken in the order the
+// states are judged (the first state it is surely in ends the list), or drawn when it is surely in none.
+struct Verdict {
+  std::vector<std::u16string> messages;
+  bool must_refuse = false;
+  std::string states;
+  void State(Answer a, const std::u16string& message, const char* name) {
+    if (must_refuse || a == Answer::No) return;
+    messages.push_back(message);
+    states += std::string(a == Answer::Yes ? "" : "maybe ") + name + "; ";
+    must_refuse = a == Answer::Yes;
+  }
+  bool Names(const std::u16string& message) const {
+    return std::find(messages.begin(), messages.end(), message) != messages.end();
+  }
+};
+
+// Where a point is nearest to one side of a tooth.
+enum class Nearest { Flank, FlankFoot, FlankTop, RadialLine };
+
+// One side of a tooth as exact geometry, in the frame of the tooth centre line: the point at radius r
+// and angle phi from that line toward the side is (r sin phi, r cos phi). Above the base circle the
+// side is the involute at Half(r), from its foot (the base or the root circle) to its top (the tip
+// circle or the tip fillet); below the base circle, when the root circle lies inside it, the radial
+// line: the line parallel to the centre line through the base point before the backlash, turned about
+// the gear centre with the flank. Fillets are circles rolled along the side to the root or the tip
+// circle; nothing shorter than the shortest entity is drawn, a fillet that small is a sharp corner.
+struct ExactSide : ToothForm {
+  ExactSide(const Gear& g, double tol) : ToothForm(g), tol(tol) {
+    turn = std::fabs(g.bl) / (2.0 * r_ref);
+    shortest_tip = std::max(0.01 * tol, 1e-10 * r_a);
+    shortest_root = std::max(0.01 * tol, 1e-10 * r_f);
+    tip_fillet = g.crk >= shortest_tip;
+    root_fillet = g.crt >= shortest_root;
+    radial = r_b > r_f;
+    rho_lo = radial ? 0.0 : std::sqrt(r_f * r_f - r_b * r_b);
+    rho_hi = std::sqrt(r_a * r_a - r_b * r_b);
+    const double h = r_b * std::sin(psi_b);
+    base_end = Turned({h, r_b * std::cos(psi_b)});
+    root_end = Turned({h, std::sqrt(std::max(r_f * r_f - h * h, 0.0))});
+  }
+  Xy Turned(Xy p) const {  // toward the centre line by the backlash's turn
+    return {p.x * std::cos(turn) - p.y * std::sin(turn), p.x * std::sin(turn) + p.y * std::cos(turn)};
+  }
+  static Xy At(double r, double phi) { return {r * std::sin(phi), r * std::cos(phi)}; }
+  double Half0(double r) const { return psi_b - Inv(r); }  // before the backlash
+  Xy Involute(double rho) const {
+    const double r = std::hypot(r_b, rho);
+    return At(r, Half(r));
+  }
+
+  // The distance of c from the side (the flank between its foot and top, the radial line) and where.
+  double SideDistance(Xy c, Nearest* where = nullptr, double* foot_roll = nullptr) const {
+    double best = 1e300;
+    Nearest at = Nearest::Flank;
+    const double r = std::hypot(c.x, c.y);
+    // Involutes of one base circle turned by an angle lie that angle times r_b apart along their common
+    // normals, the base circle's tangents: the foot on the flank lies that much farther in or out.
+    if (r > r_b) {
+      const double delta = std::atan2(c.x, c.y) - Half(r);
+      const double roll = std::sqrt(r * r - r_b * r_b) - r_b * delta;
+      if (foot_roll) *foot_roll = roll;
+      if (roll >= rho_lo && roll <= rho_hi) best = std::fabs(r_b * delta);
+    }
+    const double to_foot = Dist(c, Involute(rho_lo)), to_top = Dist(c, Involute(rho_hi));
+    if (to_foot < best) best = to_foot, at = Nearest::FlankFoot;
+    if (to_top < best) best = to_top, at = Nearest::FlankTop;
+    if (radial) {
+      const Xy d = Sub(root_end, base_end), v = Sub(c, base_end);
+      const double s = std::clamp((v.x * d.x + v.y * d.y) / (d.x * d.x + d.y * d.y), 0.0, 1.0);
+      const double to_line = Dist(c, {base_end.x + s * d.x, base_end.y + s * d.y});
+      if (to_line < best) best = to_line, at = Nearest::RadialLine;
+    }
+    if (where) *where = at;
+    return best;
+  }
+
+  // How far a drawn point (millimetres, the tooth on +y) lies outside the nearest tooth, into its space:
+  // negative inside it.
+  double Outside(Xy p) const {
+    const double r = std::hypot(p.x, p.y), phi = std::fabs(Wrap(std::atan2(p.x, p.y), pitch));
+    if (r >= r_b || !radial) return r_b * (phi - Half(std::max(r, r_b)));
+    // Beside the radial line, on the side away from the gear centre.
+    const Xy d = Sub(root_end, base_end);
+    const double side = Cross(d, Sub(At(r, phi), base_end)) / std::hypot(d.x, d.y);
+    return Cross(d, Sub({0.0, 0.0}, base_end)) > 0.0 ? -side : side;
+  }
+
+  Verdict Judge() {
+    Verdict v;
+    // The flank: reached, resolvable, held in the store. The walk needs about sqrt(r_b / 8 tol) 2/3
+    // t^(3/2) chords of its tolerance up to the roll angle t.
+    const double reach = r_b * std::sqrt(1.0 + M_PI * M_PI / 4.0);
+    v.State(Holds((r_a - reach) / r_a, 1e-6), FlankStoreFullMessage(), "an involute that never reaches the tip circle");
+    v.State(Holds(1e-8 - (r_a - std::max(r_b, r_f)), 1e-14), GearTooSmallMessage(), "a flank lower than the walk's step");
+    const double chords =
+        std::sqrt(r_b / (8.0 * tol)) * 2.0 / 3.0 * (std::pow(rho_hi / r_b, 1.5) - std::pow(rho_lo / r_b, 1.5));
+    v.State(chords > 20000 ? Answer::Yes : chords > 2000 ? Answer::Maybe : Answer::No, FlankStoreFullMessage(),
+            "a flank of more points than the store holds");
+    // The tooth's width at its tip and at its foot. The flank's ends are where its chords cross the
+    // circles, within the tolerance of the involute.
+    const double arc_band = 2.0 * tol * r_a / r_b;
+    v.State(Holds(-Half0(r_a), 1e-12), PointedToothMessage(), "flanks meeting below the tip circle");
+    v.State(Holds(Half(std::max(r_b, r_f)) - pitch / 2.0, 1e-12), TeethOverlapAtRootMessage(),
+            "teeth overlapping at the foot of the flank");
+    v.State(Holds(shortest_tip / 2.0 - r_a * Half0(r_a), arc_band), PointedToothMessage(),
+            "a tip narrower than the shortest entity");
+    v.State(Holds(shortest_tip / 2.0 - r_a * Half(r_a), arc_band), BacklashTooLargeMessage(),
+            "no tip left after the backlash");
+    if (radial)
+      v.State(Holds(r_b * std::sin(psi_b) - r_f, 1e-12 * r_f), TeethOverlapAtRootMessage(),
+              "a radial line that misses the root circle");
+    const double root_angle = radial ? std::atan2(root_end.x, root_end.y) : Half(r_f);
+    v.State(Holds(r_f * (root_angle - pitch / 2.0) + shortest_root / 2.0, radial ? 1e-12 * r_f : arc_band),
+            TeethOverlapAtRootMessage(), "a tooth reaching the middle of the space at the root circle");
+
+    // The tip fillet: inside the tooth, its centre on the circle of radius r_a - crk, at crk from the
+    // flank: on the involute turned in by crk / r_b, whose closest point to the base circle lies
+    // sqrt(r_b^2 + (foot roll - crk)^2) from the centre.
+    if (tip_fillet) {
+      v.State(Holds(g.crk - r_a, 1e-12 * r_a), TipFilletOutOfRangeMessage(), "a tip fillet beyond the tip radius");
+      const double ring = r_a - g.crk;
+      const double lowest = std::hypot(r_b, std::max(rho_lo - g.crk, 0.0));
+      v.State(Holds(lowest - ring, 2.0 * tol), TipFilletTooLargeMessage(), "a tip fillet below the flank");
+      if (ring > r_b) {
+        tip_phi = Half(ring) - g.crk / r_b;
+        v.State(Holds(shortest_tip / 2.0 - r_a * tip_phi, arc_band), TipFilletTooLargeMessage(),
+                "a tip fillet across the tooth centre line");
+        rho_hi = std::min(rho_hi, std::sqrt(ring * ring - r_b * r_b) + g.crk);
+      }
+    }
+    // The root fillet: in the space, its centre on the circle of radius r_f + crt where the distance
+    // from the side first reaches crt going from the side toward the middle of the space.
+    if (root_fillet && !v.must_refuse) {
+      const double ring = r_f + g.crt;
+      double from = Half(std::max(ring, r_b));
+      if (ring < r_b) {  // the radial line's angle at the ring
+        const Xy d = Sub(root_end, base_end);
+        double lo = 0.0, hi = 1.0;
+        for (int i = 0; i < 200; ++i) {
+          const double s = (lo + hi) / 2.0;
+          (std::hypot(base_end.x + s * d.x, base_end.y + s * d.y) > ring ? lo : hi) = s;
+        }
+        from = std::atan2(base_end.x + lo * d.x, base_end.y + lo * d.y);
+      }
+      const double to = pitch / 2.0 - shortest_root / 2.0 / r_f;
+      if (ring >= r_a - 4.0 * tol) {
+        v.State(Answer::Maybe, RootFilletTooLargeMessage(), "a root fillet reaching the tip circle");
+      } else if (!(from < to)) {
+        v.State(Answer::Yes, RootFilletTooLargeMessage(), "a root fillet with no room beside the tooth");
+      } else {
+        const double room = SideDistance(At(ring, to));
+        v.State(Holds(g.crt - room, 2.0 * tol), RootFilletTooLargeMessage(), "a root fillet past the middle of the space");
+        if (room >= g.crt) {
+          double lo = from, hi = to;
+          for (int i = 0; i < 200; ++i) {
+            const double mid = (lo + hi) / 2.0;
+            (SideDistance(At(ring, mid)) < g.crt ? lo : hi) = mid;
+          }
+          root_phi = hi;
+          Nearest where;
+          double roll = 0.0;
+          SideDistance(At(ring, hi), &where, &roll);
+          if (where == Nearest::FlankTop)
+            v.State(Holds(roll - rho_hi, 2.0 * tol), RootFilletTooLargeMessage(), "a root fillet above the flank");
+        }
+      }
+    }
+    return v;
+  }
+
+  double tol, turn, shortest_tip, shortest_root, rho_lo, rho_hi;
+  bool tip_fillet, root_fillet, radial;
+  Xy base_end, root_end;
+  double tip_phi = NAN, root_phi = NAN;  // the exact fillets' centres as angles from the centre line
 };
 
 class GearOutlineTest : public test::AddinDocumentTest {
@@ -263,6 +451,85 @@ class GearOutlineTest : public test::AddinDocumentTest {
     ASSERT_EQ(crossings.size(), 2u) << what;
     const double thickness = form.r_ref * std::fabs(crossings[0] - crossings[1]);
     EXPECT_NEAR(thickness, form.s_ref - std::fabs(g.bl), 2.0 * tol + 1e-9) << what;
+  }
+
+  // Draws the gear and holds the outcome to the exact geometry: refused with one message, that of a
+  // state the gear is in; or drawn finite, closed, never crossing itself, between the root and tip
+  // circles, every flank entity (its ends and its middle) within the tolerance of the involute, the
+  // radial lines on theirs, every fillet on its side of the tooth within the tolerance and where the
+  // exact fillet lies. Returns whether it was drawn.
+  bool DrawnTrueOrRefusedForItsState(const Gear& g, int LT, double tol, const std::string& where) {
+    ExactSide exact(g, tol);
+    const Verdict verdict = exact.Judge();
+    const std::string what = where + ": " + Describe(g, LT, tol) + " [" + verdict.states + "]";
+    const auto sketch = Draw(g, LT, tol);
+    if (sketch.empty()) {
+      EXPECT_EQ(services.messages.size(), 1u) << what << ": refused without saying why";
+      for (const auto& m : services.messages)
+        EXPECT_TRUE(verdict.Names(m)) << what << ": refused with \"" << registry::ToUtf8(m) << "\", a state it is not in";
+      return false;
+    }
+    EXPECT_FALSE(verdict.must_refuse) << what << ": drawn";
+    EXPECT_TRUE(services.messages.empty()) << what;
+    const auto summary = test::Summarise(sketch, 1e-12);
+    EXPECT_GE(summary.min_radius * 1000.0, exact.r_f * (1 - 1e-9)) << what;
+    EXPECT_LE(summary.max_radius * 1000.0, exact.r_a * (1 + 1e-9)) << what;
+    EXPECT_EQ(summary.open_ends, 0) << what;
+    EXPECT_EQ(summary.crowded_ends, 0) << what;
+    EXPECT_EQ(Crossings(Pieces(sketch)), 0) << what;
+    const double rounding = 1e-9 * exact.r_a;
+    for (const SketchEntity& e : sketch) {
+      for (const Point* p : {&e.a, &e.b, &e.c}) EXPECT_TRUE(std::isfinite(p->x) && std::isfinite(p->y)) << what;
+      if (e.kind != K::Line && e.kind != K::Arc) continue;
+      const Xy s = Mm(e.kind == K::Line ? e.a : e.b), t = Mm(e.kind == K::Line ? e.b : e.c);
+      const Xy c = Mm(e.a);
+      const double rc = std::hypot(c.x, c.y);
+      if (e.kind == K::Arc && rc < rounding) continue;  // the tip and root arcs
+      if (e.kind == K::Arc) {
+        const double radius = Dist(s, c);
+        EXPECT_GT(radius, 1e-6 * exact.r_a) << what << ": an arc whose centre meets its ends";
+        EXPECT_NEAR(radius, Dist(t, c), 1e-9) << what << ": arc ends off its circle";
+        const bool root = exact.root_fillet && std::fabs(radius - g.crt) < rounding &&
+                          std::fabs(rc - (exact.r_f + g.crt)) < rounding;
+        const bool tip = exact.tip_fillet && std::fabs(radius - g.crk) < rounding &&
+                         std::fabs(rc - (exact.r_a - g.crk)) < rounding;
+        if (root || tip) {
+          // On its side of the tooth along its whole sweep, its end on the circle where the exact one's is.
+          const double sweep = test::ArcSweep(e), a0 = std::atan2(s.y - c.y, s.x - c.x);
+          for (int k = 0; k <= 16; ++k) {
+            const double a = a0 + (e.count < 0 ? -1.0 : 1.0) * sweep * k / 16;
+            const double out = exact.Outside({c.x + radius * std::cos(a), c.y + radius * std::sin(a)});
+            if (root) {
+              EXPECT_GE(out, -tol - rounding) << what << ": the root fillet cuts into the tooth";
+            } else {
+              EXPECT_LE(out, tol + rounding) << what << ": the tip fillet stands out of the tooth";
+            }
+          }
+          const double phi = std::fabs(Wrap(std::atan2(c.x, c.y), exact.pitch));
+          const double exact_phi = root ? exact.root_phi : exact.tip_phi;
+          if (std::isfinite(exact_phi)) {
+            EXPECT_NEAR(phi * rc, exact_phi * rc, 3.0 * tol) << what << (root ? ": root" : ": tip") << " fillet";
+          }
+          continue;
+        }
+      }
+      // A flank entity, or a radial line below the base circle: its ends and its middle on the tooth.
+      Xy middle{(s.x + t.x) / 2.0, (s.y + t.y) / 2.0};
+      if (e.kind == K::Arc) {
+        const double sweep = test::ArcSweep(e), radius = Dist(s, c);
+        const double a = std::atan2(s.y - c.y, s.x - c.x) + (e.count < 0 ? -0.5 : 0.5) * sweep;
+        middle = {c.x + radius * std::cos(a), c.y + radius * std::sin(a)};
+      }
+      const bool radial_line = e.kind == K::Line && std::min(std::hypot(s.x, s.y), std::hypot(t.x, t.y)) <
+                                                        exact.r_b * (1.0 - 1e-12);
+      for (Xy p : {s, middle, t}) {
+        if (radial_line)
+          EXPECT_NEAR(exact.Outside(p), 0.0, rounding) << what << ": radial line point at r " << std::hypot(p.x, p.y);
+        else
+          EXPECT_LE(exact.OffFlank(p), tol + rounding) << what << ": flank point at r " << std::hypot(p.x, p.y);
+      }
+    }
+    return true;
   }
 };
 
@@ -427,24 +694,23 @@ TEST_F(GearOutlineTest, AFineToleranceOnALargeGearIsDrawnOrRefusedAtOnce) {
 }
 
 // Seeded random gears over the entries the dialog accepts, with the edges that once drew wrong: fillet
-// radii far below the tolerance, and profile shifts near a whole turn of the tooth (x near pi z / tan a).
-// Each is refused with one message and nothing sent, or drawn as a true tooth form: finite, closed,
-// never crossing itself, every point between the root and the tip circles, no arc whose centre meets
-// its ends, every flank point on the involute of the shift entered. MORVELL_TANDREL_PROPERTY_CASES sets the
-// number of gears (the fuzzing script runs more).
+// radii far below the tolerance, profile shifts near a whole turn of the tooth (x near pi z / tan a),
+// fillets large enough to reach past the flank. Each is drawn true or refused for the state it is in
+// (DrawnTrueOrRefusedForItsState). MORVELL_TANDREL_PROPERTY_CASES sets the number of gears (the fuzzing script
+// runs more), MORVELL_PROPERTY_SEED the seed.
 TEST_F(GearOutlineTest, RandomAcceptedEntriesAreDrawnTrueOrRefused) {
-  int cases = 80;
-  if (const char* n = std::getenv("MORVELL_TANDREL_PROPERTY_CASES")) cases = std::max(1, std::atoi(n));
-  std::mt19937 rng(4611);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-  auto chance = [&](double p) { return uniform(0.0, 1.0) < p; };
-  auto fillet = [&](double m, double most) {
-    if (chance(0.35)) return 0.0;
-    if (chance(0.25)) return std::pow(10.0, uniform(-17.0, -12.0));  // far below any tolerance
-    return uniform(0.0, most * m);
-  };
+  morvell::property::Run run("TandrelOutlineProperty", "MORVELL_TANDREL_PROPERTY_CASES", 80, 4611);
   int drawn = 0, refused = 0;
-  for (int k = 0; k < cases; ++k) {
+  for (int i = 0; i < run.cases(); ++i) {
+    if (!run.wanted(i)) continue;
+    std::mt19937_64 rng = run.rng(i);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    auto chance = [&](double p) { return uniform(0.0, 1.0) < p; };
+    auto fillet = [&](double m, double most) {
+      if (chance(0.35)) return 0.0;
+      if (chance(0.25)) return std::pow(10.0, uniform(-17.0, -12.0));  // far below any tolerance
+      return uniform(0.0, most * m);
+    };
     Gear g;
     g.z = std::uniform_int_distribution<int>(3, 80)(rng);
     g.m = std::pow(10.0, uniform(-0.7, 1.0));
@@ -456,41 +722,34 @@ TEST_F(GearOutlineTest, RandomAcceptedEntriesAreDrawnTrueOrRefused) {
     g.crt = fillet(g.m, 0.5);
     const int LT = chance(0.5) ? 1 : 0;
     const double tol = chance(0.5) ? kTol : 1e-4;
-    const std::string what = Describe(g, LT, tol);
-    const auto sketch = Draw(g, LT, tol);
-    if (sketch.empty()) {
-      ++refused;
-      EXPECT_EQ(services.messages.size(), 1u) << what << ": refused without saying why";
-      continue;
-    }
-    ++drawn;
-    const ToothForm form(g);
-    const auto summary = test::Summarise(sketch, 1e-12);
-    EXPECT_GE(summary.min_radius * 1000.0, form.r_f * (1 - 1e-9)) << what;
-    EXPECT_LE(summary.max_radius * 1000.0, form.r_a * (1 + 1e-9)) << what;
-    EXPECT_EQ(summary.open_ends, 0) << what;
-    EXPECT_EQ(summary.crowded_ends, 0) << what;
-    EXPECT_EQ(Crossings(Pieces(sketch)), 0) << what;
-    for (const SketchEntity& e : sketch) {
-      for (const Point* p : {&e.a, &e.b, &e.c}) EXPECT_TRUE(std::isfinite(p->x) && std::isfinite(p->y)) << what;
-      if (e.kind != K::Line && e.kind != K::Arc) continue;
-      const Xy s = Mm(e.kind == K::Line ? e.a : e.b), t = Mm(e.kind == K::Line ? e.b : e.c);
-      if (e.kind == K::Arc) {
-        EXPECT_GT(Dist(s, Mm(e.a)), 1e-6 * form.r_a) << what << ": an arc whose centre meets its ends";
-        EXPECT_NEAR(Dist(s, Mm(e.a)), Dist(t, Mm(e.a)), 1e-9) << what << ": arc ends off its circle";
-      }
-      // Every end between the circles and outside the base circle lies on a flank of the shift entered
-      // (a fillet's flank end within the tolerance of it): a tooth turned by a whole turn would not.
-      for (Xy p : {s, t}) {
-        const double r = std::hypot(p.x, p.y);
-        if (r > form.r_b * (1 + 1e-9) && r > form.r_f * (1 + 1e-9) && r < form.r_a * (1 - 1e-9))
-          EXPECT_LE(form.OffFlank(p), 2 * tol) << what << ": point at r " << r;
-      }
-    }
+    (DrawnTrueOrRefusedForItsState(g, LT, tol, run.where(i)) ? drawn : refused)++;
+    run.checked();
   }
   // Both outcomes occur among the cases, so that neither side of the property goes untested.
-  EXPECT_GT(drawn, cases / 4);
-  EXPECT_GT(refused, 0);
+  if (run.run_count() >= 80) {
+    EXPECT_GT(drawn, run.run_count() / 4);
+    EXPECT_GT(refused, 0);
+  }
+}
+
+// Gears the property found drawn wrong, each drawn true now.
+TEST_F(GearOutlineTest, GearsOnceFoundDrawnWrongAreDrawnTrue) {
+  const struct {
+    Gear gear;
+    int LT;
+    double tol;
+  } found[] = {
+      // Its root fillet's centre was sought up to where the offset chords' lines met: the fillet
+      // touched the line of a chord beyond the chord, 1 um off the involute, and the radial line it
+      // should have touched was dropped.
+      {{3, 5.5785329105829327, 15.77391220249268, 0.51377837017143202, 0, 0, 2.7726521645114972}, 1, 1e-4},
+  };
+  for (const auto& f : found) {
+    for (int LT : {f.LT, 1 - f.LT}) {
+      EXPECT_TRUE(DrawnTrueOrRefusedForItsState(f.gear, LT, f.tol, "found"));
+      DrawsTrue(f.gear, LT, f.tol);
+    }
+  }
 }
 
 // A profile shift of one whole turn of the tooth (z 12, alpha 20: x = 12 pi / tan 20 = 103.58) once drew
@@ -508,7 +767,9 @@ TEST_F(GearOutlineTest, EdgesOfTheEntriesDrawTrueOrAreRefused) {
       const auto sketch = Draw(g, LT);
       ASSERT_FALSE(sketch.empty()) << Describe(g, LT, kTol);
       for (const SketchEntity& e : sketch)
-        if (e.kind == K::Arc) EXPECT_GT(Dist(Mm(e.b), Mm(e.a)), 1e-3) << Describe(g, LT, kTol);
+        if (e.kind == K::Arc) {
+          EXPECT_GT(Dist(Mm(e.b), Mm(e.a)), 1e-3) << Describe(g, LT, kTol);
+        }
       DrawsTrue(g, LT, kTol);
     }
   }
