@@ -44,12 +44,17 @@ using OutlineSource = std::function<void(DesignData& d, int gear, bool nominal)>
 
 // The bytes of the export file for d.export_type and d.export_profile_type. The outlines come from
 // `source` (the tooth profile generator unless a caller gives another), so d.profile_points holds the
-// last one afterwards. An export type outside 0..6 gives the empty text.
-std::string profile_export_bytes(DesignData& d, const OutlineSource& source = generate_gear_outline);
+// last one afterwards. An export type outside 0..6 gives the empty text. A drawing's outline is one
+// line: points that are one point of the outline (coinciding but for the rounding of its co-ordinates,
+// such as the ends of neighbouring teeth) are one vertex, and a whole gear ends on its first vertex.
+// *crosses_itself, when given, tells whether a line drawn crosses or touches itself as written.
+std::string profile_export_bytes(DesignData& d, const OutlineSource& source = generate_gear_outline,
+                                 bool* crosses_itself = nullptr);
 
 // Writes profile_export_bytes(d) to `path`, replacing its content. Returns false when an outline holds
-// a point that is not a finite number (nothing is written then) or when the file could not be created
-// or completely written, with a message for the user in *error.
+// a point that is not a finite number, leaves the band between its root and tip circles or is drawn as
+// a line that crosses itself (nothing is written then), or when the file could not be created or
+// completely written, with a message for the user in *error.
 bool write_profile_export(DesignData& d, const std::string& path, std::string* error);
 
 }  // namespace morvell

@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,6 +24,9 @@
 #include "file_bytes.h"
 #include "main_window.h"
 #include "profile_export.h"
+#include "property.h"
+#include "design_refresh.h"
+#include "input_limits.h"
 #include "program.h"
 #include "scripted_modal_services.h"
 #include "test_support.h"
@@ -197,7 +203,9 @@ TEST(ProfileExport, AllTeethTurnOnePitchPerToothAndTheMeshWheelFacesThePinion) {
   };
   const Drawing pinion = parse_dxf(crlf_lines(f.bytes(kExportPinionAllDxf, kExportFinished)));
   EXPECT_EQ(pinion.polylines, (std::vector<std::string>{"PINFIN"}));
-  ASSERT_EQ(pinion.vertices.size(), 4u * kProfileSamplePoints);
+  // 40 points a tooth, and the first point again at the end: one closed line.
+  ASSERT_EQ(pinion.vertices.size(), 4u * kProfileSamplePoints + 1);
+  EXPECT_EQ(pinion.vertices.back(), pinion.vertices.front());
   // Sample point 1 of tooth t: (0, 10) turned by t quarter turns from +y towards -x.
   const double expected[4][2] = {{0, 10}, {-10, 0}, {0, -10}, {10, 0}};
   for (int t = 0; t < 4; ++t) {
@@ -208,13 +216,14 @@ TEST(ProfileExport, AllTeethTurnOnePitchPerToothAndTheMeshWheelFacesThePinion) {
   // The mesh: pinion first, then the wheel turned half a turn plus half a pitch about (0, a).
   const Drawing mesh = parse_dxf(crlf_lines(f.bytes(kExportMeshDxf, kExportFinished)));
   EXPECT_EQ(mesh.polylines, (std::vector<std::string>{"PINFIN", "WHEFIN"}));
-  ASSERT_EQ(mesh.vertices.size(), (4u + 3u) * kProfileSamplePoints);
+  const std::size_t wheel_first = 4u * kProfileSamplePoints + 1;
+  ASSERT_EQ(mesh.vertices.size(), wheel_first + 3u * kProfileSamplePoints + 1);
   EXPECT_EQ(f.calls, (std::vector<std::pair<int, bool>>{{0, false}, {1, false}}));
-  const auto& wheel0 = mesh.vertices[160 + 1];  // (0, 11) turned by 180 + 60 degrees
+  const auto& wheel0 = mesh.vertices[wheel_first + 1];  // (0, 11) turned by 180 + 60 degrees
   EXPECT_NEAR(wheel0.first, 11 * std::sin(-4 * M_PI / 3), 1e-5);
   EXPECT_NEAR(wheel0.second, 50 + 11 * std::cos(-4 * M_PI / 3), 1e-5);
   // Every wheel point is at its radius from the wheel centre.
-  for (std::size_t i = 160; i < mesh.vertices.size(); ++i)
+  for (std::size_t i = wheel_first; i < mesh.vertices.size(); ++i)
     EXPECT_NEAR(std::hypot(mesh.vertices[i].first, mesh.vertices[i].second - 50), 11, 1e-4);
 
   const Drawing wheel = parse_dxf(crlf_lines(f.bytes(kExportWheelAllDxf, kExportFinished)));
@@ -224,6 +233,256 @@ TEST(ProfileExport, AllTeethTurnOnePitchPerToothAndTheMeshWheelFacesThePinion) {
   // All teeth are drawn with the finished outline only: another outline gives the empty section.
   EXPECT_EQ(f.bytes(kExportMeshDxf, kExportNominal), "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
   EXPECT_EQ(f.bytes(7, kExportFinished), "");
+}
+
+// Each tooth's outline ends on the middle of the tooth space where the next one begins; in single
+// precision the two ends differ by a rounding. Here one tooth of a four-toothed gear of radius 1000 runs
+// along its circle from 5e-8 rad beyond the middle of the space before it to the one after: the last
+// point of one tooth lies 1e-4 mm behind the first of the next. Written both, the line stepped back at
+// every join; the join is one vertex, and the line runs on round the gear and ends on its first vertex.
+TEST(ProfileExport, NeighbouringTeethJoinInOneVertex) {
+  Fixture f;
+  f.source = [](DesignData& dd, int, bool) {
+    const double beyond = M_PI / 4 + 5e-8;
+    for (int i = 0; i < kProfilePointCount / 2; ++i) {
+      const double angle = beyond * (1.0 - i / double(kProfilePointCount / 2 - 1));
+      dd.profile_points[i] = {float(1000 * std::sin(angle)), float(1000 * std::cos(angle))};
+      dd.profile_points[kProfilePointCount - 1 - i] = {-dd.profile_points[i].x, dd.profile_points[i].y};
+    }
+  };
+  const Drawing all = parse_dxf(crlf_lines(f.bytes(kExportPinionAllDxf, kExportFinished)));
+  // Each tooth's two points on its centre line are one vertex, and so is each join.
+  ASSERT_EQ(all.vertices.size(), 4u * (kProfileSamplePoints - 2) + 1);
+  EXPECT_EQ(all.vertices.back(), all.vertices.front());
+  double travelled = 0;  // clockwise about the centre, from the first vertex
+  for (std::size_t i = 1; i < all.vertices.size(); ++i) {
+    const auto [x0, y0] = all.vertices[i - 1];
+    const auto [x1, y1] = all.vertices[i];
+    const double step = std::atan2(x1 * y0 - y1 * x0, x1 * x0 + y1 * y0);
+    EXPECT_LT(step, 0.0) << "vertex " << i << " steps back";
+    travelled -= step;
+  }
+  EXPECT_NEAR(travelled, 2 * M_PI, 1e-9);
+}
+
+// An outline whose half runs across the tooth centre line (fillets that undercut the whole tooth) is
+// drawn as a line that crosses itself: the drawing says so, for one tooth and for all of them; an
+// outline that keeps to its side does not.
+TEST(ProfileExport, ALineThatCrossesItselfIsTold) {
+  Fixture f;
+  for (const double across : {0.5, -0.5}) {
+    f.source = [across](DesignData& dd, int, bool) {
+      for (int i = 0; i < kProfilePointCount / 2; ++i) {
+        // From the middle of the space (x 2) to the tooth centre line (x 0), through x = `across` halfway.
+        const double t = i / double(kProfilePointCount / 2 - 1);
+        const double x = t < 0.5 ? 2.0 - (2.0 - across) * t * 2 : across * (2 - 2 * t);
+        dd.profile_points[i] = {float(x), float(20 + 2 * t)};
+        dd.profile_points[kProfilePointCount - 1 - i] = {-dd.profile_points[i].x, dd.profile_points[i].y};
+      }
+    };
+    for (const int type : {kExportPinionDxf, kExportPinionAllDxf}) {
+      f.d->export_type = type;
+      f.d->export_profile_type = kExportFinished;
+      bool crosses = !(across < 0);
+      profile_export_bytes(*f.d, f.source, &crosses);
+      EXPECT_EQ(crosses, across < 0) << "type " << type << ", across " << across;
+    }
+  }
+}
+
+namespace {
+
+// A vertex as written: hundred-thousandths of a millimetre, exactly.
+struct Vertex {
+  int64_t x, y;
+  bool operator==(const Vertex&) const = default;
+};
+
+// A "%-10.5f" value read back exactly, digit by digit.
+int64_t fixed5(const std::string& text) {
+  std::size_t at = text.find_first_not_of(' ');
+  EXPECT_NE(at, std::string::npos) << "no number in \"" << text << "\"";
+  if (at == std::string::npos) return 0;
+  const bool negative = text[at] == '-';
+  if (negative) ++at;
+  int64_t value = 0;
+  int decimals = -1;
+  for (; at < text.size() && text[at] != ' '; ++at) {
+    if (text[at] == '.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    EXPECT_TRUE(text[at] >= '0' && text[at] <= '9') << "\"" << text << "\"";
+    value = value * 10 + (text[at] - '0');
+    if (decimals >= 0) ++decimals;
+  }
+  EXPECT_EQ(decimals, 5) << "\"" << text << "\"";
+  return negative ? -value : value;
+}
+
+// The polylines of a DXF text, each its vertices in order.
+std::vector<std::vector<Vertex>> read_polylines(const std::string& bytes) {
+  const std::vector<std::string> l = crlf_lines(bytes);
+  std::vector<std::vector<Vertex>> polylines;
+  for (std::size_t i = 0; i + 7 < l.size(); i += 2) {
+    if (l[i] != "0") continue;
+    if (l[i + 1] == "POLYLINE") polylines.emplace_back();
+    if (l[i + 1] == "VERTEX" && !polylines.empty() && l[i + 4] == "10" && l[i + 6] == "20")
+      polylines.back().push_back({fixed5(l[i + 5]), fixed5(l[i + 7])});
+  }
+  return polylines;
+}
+
+// Sign of the turn from a -> b to a -> c, exactly.
+int orientation(Vertex a, Vertex b, Vertex c) {
+  const __int128 cross = __int128(b.x - a.x) * (c.y - a.y) - __int128(b.y - a.y) * (c.x - a.x);
+  return (cross > 0) - (cross < 0);
+}
+
+// Whether c, on the line through a and b, lies on the segment a b.
+bool within(Vertex a, Vertex b, Vertex c) {
+  return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y &&
+         c.y <= std::max(a.y, b.y);
+}
+
+// Whether the segments a b and c d have a point in common (crossing, touching or overlapping).
+bool segments_meet(Vertex a, Vertex b, Vertex c, Vertex d) {
+  const int o1 = orientation(a, b, c), o2 = orientation(a, b, d);
+  const int o3 = orientation(c, d, a), o4 = orientation(c, d, b);
+  if (o1 * o2 < 0 && o3 * o4 < 0) return true;
+  return (o1 == 0 && within(a, b, c)) || (o2 == 0 && within(a, b, d)) || (o3 == 0 && within(c, d, a)) ||
+         (o4 == 0 && within(c, d, b));
+}
+
+// What is wrong with one exported outline as a line: a vertex repeating the one before, a step back
+// along the segment before, or two segments with a point in common other than the vertex two
+// neighbours share (the first and the last of a closed outline are neighbours). Empty when none.
+std::string outline_fault(const std::vector<Vertex>& v) {
+  const std::size_t n = v.size();
+  auto at = [&](std::size_t i) {
+    std::ostringstream o;
+    char xy[80];
+    std::snprintf(xy, sizeof xy, " at vertex %zu (%.5f, %.5f)", i, double(v[i].x) * 1e-5, double(v[i].y) * 1e-5);
+    o << xy;
+    return o.str();
+  };
+  for (std::size_t i = 1; i < n; ++i)
+    if (v[i] == v[i - 1]) return "a repeated vertex" + at(i);
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const Vertex a = v[i - 1], b = v[i], c = v[i + 1];
+    const __int128 dot = __int128(b.x - a.x) * (c.x - b.x) + __int128(b.y - a.y) * (c.y - b.y);
+    if (orientation(a, b, c) == 0 && dot < 0) return "a step back" + at(i);
+  }
+  if (n < 3) return {};
+  const bool closed = v.front() == v.back();
+  const std::size_t segments = n - 1;
+  std::vector<std::size_t> order(segments);
+  for (std::size_t i = 0; i < segments; ++i) order[i] = i;
+  auto lo = [&](std::size_t i) { return std::min(v[i].x, v[i + 1].x); };
+  auto hi = [&](std::size_t i) { return std::max(v[i].x, v[i + 1].x); };
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lo(a) < lo(b); });
+  for (std::size_t k = 0; k < segments; ++k) {
+    for (std::size_t l = k + 1; l < segments && lo(order[l]) <= hi(order[k]); ++l) {
+      const std::size_t i = std::min(order[k], order[l]), j = std::max(order[k], order[l]);
+      if (j == i + 1 || (closed && i == 0 && j == segments - 1)) continue;
+      if (segments_meet(v[i], v[i + 1], v[j], v[j + 1]))
+        return "segments " + std::to_string(i) + " and " + std::to_string(j) + " meet" + at(i) + at(j);
+    }
+  }
+  return {};
+}
+
+// A random design within the main window's ranges, from the start-up design, worked out as the
+// refresh does.
+void randomise_design(DesignData& d, std::mt19937_64& rng) {
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  auto chance = [&](double p) { return uniform(0, 1) < p; };
+  d.geometry_manager_mode = 0;
+  d.shift_distribution_auto = 0;
+  d.rating_enabled = 0;
+  d.teeth[0] = int32_t(uniform(kFewestTeeth, chance(0.2) ? 200 : 60));
+  d.teeth[1] = int32_t(uniform(d.teeth[0], chance(0.2) ? 600 : 160));
+  d.actual_ratio = float(double(d.teeth[1]) / d.teeth[0]);
+  d.normal_module = float(std::exp(uniform(std::log(kSmallestModule), std::log(kLargestModule))));
+  d.normal_pressure_angle = float(chance(0.5) ? 20 : uniform(kSmallestPressureAngle, kLargestPressureAngle));
+  d.basic_rack.pressure_angle = d.normal_pressure_angle;
+  d.helix_angle = float(chance(0.4) ? 0 : uniform(0, 44));
+  d.profile_shift[0] = float(uniform(-0.5, 1.0));
+  d.profile_shift[1] = float(uniform(-0.5, 1.0));
+  d.profile_shift_sum = d.profile_shift[0] + d.profile_shift[1];
+  d.backlash_normal = float(chance(0.3) ? 0 : uniform(0, 0.15) * d.normal_module);
+  for (int i = 0; i < 2; ++i) {
+    d.basic_rack.fillet_radius_coeff[i] = float(uniform(0.05, 0.4));
+    d.root_fillet_radius[i] = d.basic_rack.fillet_radius_coeff[i] * d.normal_module;
+    d.protuberance[i] = chance(0.2) ? float(uniform(0, 0.1) * d.normal_module) : 0.0f;
+    d.tip_chamfer[i] = 0;
+  }
+  refresh_design(d);
+}
+
+}  // namespace
+
+// The whole-gear and mesh drawings of seeded random designs, read back from the written file: each
+// outline is one closed line that never repeats a vertex, never steps back and never crosses or touches
+// itself, judged by exact segment intersection on the numbers as written. An export refused for an
+// outline that cannot be worked out or leaves its circles is checked to be so.
+// MORVELL_EXPORT_OUTLINE_CASES sets the number of designs (scripts/fuzz.sh runs more).
+TEST(ProfileExport, EveryWholeGearAndMeshOutlineIsOneLineThatNeverCrossesItself) {
+  morvell::property::Run run("ExportOutlineProperty", "MORVELL_EXPORT_OUTLINE_CASES", 30, 5511);
+  const auto start = morvell::testing::program_design();
+  int refused = 0, written = 0;
+  for (int i = 0; i < run.cases(); ++i) {
+    if (!run.wanted(i)) continue;
+    auto rng = run.rng(i);
+    auto d = std::make_unique<DesignData>(*start);
+    randomise_design(*d, rng);
+    const std::string what = run.where(i) + ": z " + std::to_string(d->teeth[0]) + "/" + std::to_string(d->teeth[1]) +
+                             ", m " + std::to_string(d->normal_module);
+    for (int type : {kExportPinionAllDxf, kExportWheelAllDxf, kExportMeshDxf}) {
+      d->export_type = type;
+      d->export_profile_type = kExportFinished;
+      std::string error;
+      QFile::remove("outline.dxf");
+      if (!write_profile_export(*d, "outline.dxf", &error)) {
+        EXPECT_FALSE(QFile::exists("outline.dxf")) << what;
+        // Refused: an outline is not finite, leaves the band between its root and tip circles, or would
+        // be written as a line that crosses itself.
+        bool named = false;
+        if (error.find("crosses itself") != std::string::npos) {
+          for (const auto& outline : read_polylines(profile_export_bytes(*d))) named = named || !outline_fault(outline).empty();
+        } else {
+          const bool finite = error.find("cannot be worked out") != std::string::npos;
+          for (int gear = 0; gear < 2; ++gear) {
+            if ((type == kExportPinionAllDxf && gear == 1) || (type == kExportWheelAllDxf && gear == 0)) continue;
+            generate_gear_outline(*d, gear, false);
+            const double root = d->root_diameter[gear] / 2.0, tip = d->tip_diameter[gear] / 2.0;
+            for (const ProfilePoint& p : d->profile_points.points) {
+              const double r = std::hypot(double(p.x), double(p.y));
+              named = named || (finite ? !std::isfinite(r) : r < root - 1e-4 * (1 + tip) || r > tip + 1e-4 * (1 + tip));
+            }
+          }
+        }
+        EXPECT_TRUE(named) << what << ", type " << type << ": refused with \"" << error << "\"";
+        ++refused;
+        continue;
+      }
+      const auto polylines = read_polylines(file_bytes("outline.dxf"));
+      ASSERT_EQ(polylines.size(), type == kExportMeshDxf ? 2u : 1u) << what;
+      for (const auto& outline : polylines) {
+        const int gear = type == kExportWheelAllDxf || &outline != &polylines.front() ? 1 : 0;
+        ASSERT_GE(outline.size(), std::size_t(4 * d->teeth[gear])) << what;
+        EXPECT_EQ(outline.front(), outline.back()) << what << ", type " << type << ": not closed";
+        const std::string fault = outline_fault(outline);
+        EXPECT_EQ(fault, "") << what << ", type " << type << ", " << (gear ? "wheel" : "pinion");
+      }
+      ++written;
+    }
+    run.checked();
+  }
+  std::printf("[property] ExportOutlineProperty: %d drawings written, %d refused\n", written, refused);
+  if (run.run_count() >= 30) {
+    EXPECT_GT(written, 2 * run.run_count());  // the refusal is the exception
+  }
 }
 
 TEST(ProfileExport, StartupDesignInBothUnitSystems) {
