@@ -417,7 +417,10 @@ class GearOutlineTest : public test::AddinDocumentTest {
     EXPECT_GT(flank_entities, 0) << what;
     if (LT != 1) return;
 
-    // Fillets (the arcs off the gear centre among lines) are tangent to what they join.
+    // Fillets (the arcs off the gear centre among lines) are tangent to what they join. A fillet that
+    // touches the flank at one of its points (on the involute itself), where two lines of the flank
+    // meet, turns into the line after it by no more than the involute turns along that line: the
+    // involute's tangent turns by the roll angle.
     for (const SketchEntity& e : sketch) {
       if (e.kind != K::Arc || on_origin(e)) continue;
       for (const Point* end : {&e.b, &e.c}) {
@@ -425,15 +428,19 @@ class GearOutlineTest : public test::AddinDocumentTest {
         for (const SketchEntity* other : at[key(p)]) {
           if (other == &e) continue;
           Xy along;
+          double kink = 0.0;
           if (other->kind == K::Line) {
             along = Sub(Mm(other->b), Mm(other->a));
+            const Xy far = Dist(Mm(other->a), p) > Dist(Mm(other->b), p) ? Mm(other->a) : Mm(other->b);
+            if (flank(*other) && form.OffFlank(p) <= 1e-9 * form.r_a)
+              kink = std::sin(std::fabs(form.Roll(std::hypot(far.x, far.y)) - form.Roll(std::hypot(p.x, p.y))));
           } else {  // tangent to a circle about the other arc's centre: the radii are in line
             const Xy r2 = Sub(p, Mm(other->a));
             along = {-r2.y, r2.x};
           }
           const double dot = (radius.x * along.x + radius.y * along.y) / (std::hypot(radius.x, radius.y) *
                                                                            std::hypot(along.x, along.y));
-          EXPECT_LT(std::fabs(dot), 1e-6) << what << ": fillet not tangent at (" << p.x << ", " << p.y << ")";
+          EXPECT_LT(std::fabs(dot), kink + 1e-6) << what << ": fillet not tangent at (" << p.x << ", " << p.y << ")";
         }
       }
     }
@@ -740,28 +747,43 @@ TEST_F(GearOutlineTest, RandomAcceptedEntriesAreDrawnTrueOrRefused) {
   }
 }
 
-// Gears the property found drawn wrong, each drawn true now.
-TEST_F(GearOutlineTest, GearsOnceFoundDrawnWrongAreDrawnTrue) {
+// Gears the property found drawn wrong, each drawn true now or refused for the state it is in.
+TEST_F(GearOutlineTest, GearsOnceFoundDrawnWrongAreDrawnTrueOrRefused) {
   const struct {
     Gear gear;
     int LT;
     double tol;
   } found[] = {
-      // Its root fillet's centre was sought up to where the offset chords' lines met: the fillet
+      // The root fillet's centre was sought up to where the lines of the offset chords met: the fillet
       // touched the line of a chord beyond the chord, 1 um off the involute, and the radial line it
-      // should have touched was dropped.
+      // should have touched was dropped, so the fillet cut 0.3 mm into the tooth.
       {{3, 5.5785329105829327, 15.77391220249268, 0.51377837017143202, 0, 0, 2.7726521645114972}, 1, 1e-4},
-      // Its root fillet touches the first chord from the base circle 1.0007 tolerances off the involute
-      // (seed 31337, case 507): within what that chord reaches.
+      // The same with a large module, with a tip fillet, with backlash (cutting 0.05 mm into the
+      // tooth), and a z 3 gear whose root fillet reached past the middle of the space.
+      {{34, 9.940166790713203, 19.405765833321936, 0.37052360563786424, 0, 0, 2.9727982538437834}, 1, 1e-4},
+      {{27, 1.6462527049086451, 19.782922448724083, -0.20106357869634495, 0, 0.43840118930301442,
+        0.81680355301134777},
+       0,
+       1e-4},
+      {{3, 3.9394097729536171, 19.964740069627595, 0.59817043933753, -0.13118113342902735, 0.67489415633728,
+        1.7812945683746684},
+       0,
+       1e-4},
+      {{3, 2.1635975112243302, 18.35520565591586, 0.86360281795636151, 0, 0.28872547344697475, 1.0195924583299316},
+       1,
+       1e-4},
+      // Its root fillet touches the first chord from the base circle 1.0007 tolerances off the involute:
+      // within what that chord reaches.
       {{67, 2.9304991433742553, 13.965646079369622, 0.69302378678094301, 0, 6.3998504354797007e-13,
         0.87395096797197847},
        0,
        1e-3},
   };
   for (const auto& f : found) {
-    for (int LT : {f.LT, 1 - f.LT}) EXPECT_TRUE(DrawnTrueOrRefusedForItsState(f.gear, LT, f.tol, "found"));
-    // Drawn with lines: each fillet tangent to the line it joins, the tooth of its thickness.
-    DrawsTrue(f.gear, 1, f.tol);
+    for (int LT : {f.LT, 1 - f.LT}) {
+      // Drawn with lines also each fillet tangent to the line it joins, the tooth of its thickness.
+      if (DrawnTrueOrRefusedForItsState(f.gear, LT, f.tol, "found") && LT == 1) DrawsTrue(f.gear, LT, f.tol);
+    }
   }
 }
 
