@@ -16,7 +16,7 @@ mkdir -p "$out"
 fuzz() {
   local name=$1 label=$2 runs=$3 max_len=$4 seconds=$5 seeds=$6
   clang++ -std=c++20 -g -O1 -ffp-contract=off -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -Icore "fuzz/$name.cpp" core/*.cpp -o "$out/$name"
+    -Icore -Isafe_files "fuzz/$name.cpp" core/*.cpp safe_files/*.cpp -o "$out/$name"
   mkdir -p "$out/${name}_corpus"
   if ! "$out/$name" -runs="$runs" -max_len="$max_len" -timeout=2 -max_total_time="$seconds" \
        -artifact_prefix="$out/$name-" "$out/${name}_corpus" "$seeds" >"$out/$name.log" 2>&1; then
