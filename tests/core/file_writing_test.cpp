@@ -21,6 +21,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "file_access.h"
 #include "file_bytes.h"
 #include "file_reading.h"
 #include "full_disk.h"
@@ -650,6 +651,137 @@ TEST(FileWriting, AFullHistoryPassesItsRecordsOnAndStartsAgain) {
   EXPECT_LE(file_bytes(path).size(), bound.max_bytes);
   std::filesystem::remove_all(older);
   std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace morvell
+
+namespace morvell {
+namespace {
+
+// A file another user put under one of the program's own names in a folder that is sticky and writable
+// by everyone is not written into, by a replacing, an append or the emptying at the start of a run, as
+// the system refuses to open such a file for creating; the message names it. A file of the folder's
+// owner, of the user, in a folder not open to everyone or only to a group, or a name the user chose,
+// is written. Checked as an ordinary user.
+TEST(FileWriting, AFileAnotherUserPutUnderANameOfTheProgramsIsNotWrittenInto) {
+  if (!can_act_as_other_users()) GTEST_SKIP() << "needs to start as the administrator to act as other users";
+  struct Case {
+    mode_t folder_mode;
+    uid_t folder_owner, file_owner;
+    WriteTarget target;
+    bool refused;
+  };
+  const Case cases[] = {
+      {01777, 0, kOtherUser, WriteTarget::fixed, true},     {01777, kOtherUser, kOtherUser, WriteTarget::fixed, false},
+      {01777, 0, kUser, WriteTarget::fixed, false},         {01777, 0, kOtherUser, WriteTarget::chosen, false},
+      {0777, 0, kOtherUser, WriteTarget::fixed, false},     {01770, 0, kOtherUser, WriteTarget::fixed, false},
+  };
+  for (const Case& c : cases) {
+    for (const char* writer : {"replace", "append", "emptied for the run"}) {
+      if (c.target == WriteTarget::chosen && std::string(writer) != "replace") continue;  // fixed names only
+      SCOPED_TRACE(std::string(writer) + ", folder " + std::to_string(c.folder_mode) + " of " +
+                   std::to_string(c.folder_owner) + ", file of " + std::to_string(c.file_owner));
+      const std::string folder = shared_folder(c.folder_mode, c.folder_owner, kUserGroup);
+      const std::string path = folder + "/report.rtf";
+      write_bytes(path, "put there");
+      ASSERT_EQ(::chown(path.c_str(), c.file_owner, kUserGroup), 0);
+      ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+      const int status = run_as_user([&] {
+        FileWriteResult r;
+        if (std::string(writer) == "replace") r = replace_file(path, "written", c.target);
+        if (std::string(writer) == "append") r = append_file(path, "written");
+        if (std::string(writer) == "emptied for the run") {
+          const FileUsedForTheRun used(path);
+          return 0;
+        }
+        if (!c.refused) return r.ok() ? 0 : 1;
+        return r.message == "Cannot write " + path +
+                                ": it is a file of another user in a folder open to everyone, into which the "
+                                "program does not write under a name of its own (another user may have put it "
+                                "there to read what is written into it)"
+                   ? 0
+                   : 2;
+      });
+      EXPECT_EQ(status, 0) << "1: not written, 2: not refused with a message naming the file";
+      const std::string now = file_bytes(path);
+      if (c.refused) {
+        EXPECT_EQ(now, "put there");
+      } else if (std::string(writer) == "replace") {
+        EXPECT_EQ(now, "written");
+      } else if (std::string(writer) == "append") {
+        EXPECT_EQ(now, "put therewritten");
+      } else {
+        EXPECT_EQ(now, "");
+      }
+      struct stat st {};
+      ASSERT_EQ(::stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, c.file_owner);
+      EXPECT_TRUE(copies_beside(path).empty());
+      std::filesystem::remove_all(folder);
+    }
+  }
+}
+
+// The copy of a team's file saved by a member of its group (another user's file, rewritten in place): a
+// write cut off while it writes the copy leaves a temporary only the member reads; cut off while it
+// writes the file, it leaves the copy, which the file's owner and the group read as they read the file,
+// and no one the file denies: not a stranger where the file lets only its group read, not a user its
+// access list denies where it lets everyone else read. Checked on a disk as an ordinary user.
+TEST(FileWriting, TheCopyIsPrivateWhileWrittenAndThenReadOnlyByThoseTheFileLetsRead) {
+  if (!can_act_as_other_users()) GTEST_SKIP() << "needs to start as the administrator to act as other users";
+  const std::string old_text = numbered('o', 2000), longer = numbered('a', 6000);
+  const Person owner{kOtherUser, kOtherGroup, {}, "the file's owner"}, member{4105, kUserGroup, {}, "a member"},
+      stranger{4104, 4104, {}, "a stranger"}, denied{4103, 4103, {}, "a user the access list denies"};
+  const std::vector<Person> people{owner, member, stranger, denied};
+  const std::string probe = shared_folder(01777, 0, 0, true);
+  const bool lists = access_lists_work_in(probe);
+  std::filesystem::remove_all(probe);
+  struct Case {
+    const char* what;
+    mode_t mode;
+    bool denies_one;  // an access list that denies one user, others reading as everyone
+    std::vector<bool> reads;  // owner, member, stranger, denied
+  };
+  const Case cases[] = {
+      {"a team's file 0660", 0660, false, {true, true, false, false}},
+      {"0664 with an access list denying one user", 0664, true, {true, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    if (c.denies_one && !lists) continue;
+    for (const bool in_copy : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (in_copy ? ", cut inside the copy" : ", cut inside the file"));
+      const std::string folder = shared_folder(01777, 0, 0, true);
+      const std::string path = folder + "/team.mvl";
+      write_bytes(path, old_text);
+      ASSERT_EQ(::chown(path.c_str(), kOtherUser, kUserGroup), 0);
+      ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+      if (c.denies_one) ASSERT_TRUE(set_access_list(path, {{1, 6}, {2, 0, 4103}, {4, 6}, {16, 6}, {32, 4}}));
+      int status = 0;
+      const pid_t cut = start_as_user([&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlim_t at = in_copy ? old_text.size() / 2 : old_text.size() + 4096;
+        const rlimit limit{at, at};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return replace_file(path, longer).ok() ? 0 : 1;
+      });
+      ASSERT_EQ(::waitpid(cut, &status, 0), cut);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "not cut off";
+      std::vector<std::string> left;
+      for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename() != "team.mvl") left.push_back(e.path().filename().string());
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_EQ(left[0].rfind(in_copy ? kTemporaryStem : "team.mvl.mvbak", 0), 0u) << left[0];
+      const std::vector<uint64_t> can = readers(people, folder, {"team.mvl", left[0]});
+      ASSERT_EQ(can.size(), people.size());
+      for (std::size_t p = 0; p < people.size(); ++p) {
+        EXPECT_EQ(bool(can[p] & 1), c.reads[p]) << people[p].who << " and the file";
+        EXPECT_EQ(bool(can[p] & 2), !in_copy && c.reads[p]) << people[p].who << " and " << left[0];
+      }
+      if (!in_copy) EXPECT_EQ(file_bytes(folder + "/" + left[0]), old_text);
+      std::filesystem::remove_all(folder);
+    }
+  }
 }
 
 }  // namespace
