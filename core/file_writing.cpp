@@ -340,6 +340,10 @@ bool give_copy_access(int copy, int file, const struct stat& st, std::string& re
   list.push_back({ACL_GROUP_OBJ, own_group});
   list.insert(list.end(), groups.begin(), groups.end());
   const bool named = !users.empty() || !groups.empty();
+  // The system reads an access list only where its mask grants something (else everyone but the owner
+  // and the owning group counts as "everyone else"): a mask of nothing would let a named user or group
+  // that is to be denied read as everyone else. Execute alone grants none of the entries anything.
+  if (named && mask == 0) mask = ACL_EXECUTE;
   if (named) list.push_back({ACL_MASK, mask});
   list.push_back({ACL_OTHER, file_access.other});
 

@@ -312,7 +312,11 @@ class DatabaseLock {
       return;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(safe_files::kLockWaitMs);
-    for (;;) {
+    for (bool first = true;; first = false) {
+      if (!first && std::chrono::steady_clock::now() >= deadline) {
+        problem_ = locking(safe_files::lock_failure_text({safe_files::LockResult::kept_by_another, 0}));
+        return;
+      }
       if (const std::string refusal = fixed_name_refusal(target); !refusal.empty()) {
         problem_ = "is not written: " + refusal;  // a file another user put there is not used
         return;

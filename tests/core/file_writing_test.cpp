@@ -723,11 +723,13 @@ TEST(FileWriting, AFileAnotherUserPutUnderANameOfTheProgramsIsNotWrittenInto) {
   }
 }
 
-// The copy of a team's file saved by a member of its group (another user's file, rewritten in place): a
-// write cut off while it writes the copy leaves a temporary only the member reads; cut off while it
-// writes the file, it leaves the copy, which the file's owner and the group read as they read the file,
-// and no one the file denies: not a stranger where the file lets only its group read, not a user its
-// access list denies where it lets everyone else read. Checked on a disk as an ordinary user.
+// The copy kept beside a file rewritten in place: a write cut off while it writes the copy leaves a
+// temporary only the user reads; cut off while it writes the file, it leaves the copy, which the file's
+// owner and the group read as they read the file, and no one the file denies: not a stranger where the
+// file lets only its group read, not a user its access list denies where it lets everyone else read,
+// not a member of the file's group where the file denies its group and lets everyone else read (a group
+// the copy names, since it cannot have it: a user's own file of a group not the user's). Checked on a
+// disk as an ordinary user.
 TEST(FileWriting, TheCopyIsPrivateWhileWrittenAndThenReadOnlyByThoseTheFileLetsRead) {
   if (!can_act_as_other_users()) GTEST_SKIP() << "needs to start as the administrator to act as other users";
   const std::string old_text = numbered('o', 2000), longer = numbered('a', 6000);
@@ -739,13 +741,19 @@ TEST(FileWriting, TheCopyIsPrivateWhileWrittenAndThenReadOnlyByThoseTheFileLetsR
   std::filesystem::remove_all(probe);
   struct Case {
     const char* what;
+    uid_t owner;
+    gid_t group;
     mode_t mode;
-    bool denies_one;  // an access list that denies one user, others reading as everyone
-    std::vector<bool> reads;  // owner, member, stranger, denied
+    bool denies_one;              // an access list that denies one user, others reading as everyone
+    std::vector<bool> reads;      // the file: its owner (or another user of its group), member, stranger, denied
+    std::vector<bool> copy_reads;
   };
   const Case cases[] = {
-      {"a team's file 0660", 0660, false, {true, true, false, false}},
-      {"0664 with an access list denying one user", 0664, true, {true, true, true, false}},
+      {"a team's file 0660", kOtherUser, kUserGroup, 0660, false, {true, true, false, false}, {true, true, false, false}},
+      {"0664 with an access list denying one user", kOtherUser, kUserGroup, 0664, true, {true, true, true, false},
+       {true, true, true, false}},
+      {"the user's own file of another group, 0704", kUser, kOtherGroup, 0704, false, {false, true, true, true},
+       {false, false, true, true}},
   };
   for (const Case& c : cases) {
     if (c.denies_one && !lists) continue;
@@ -754,7 +762,7 @@ TEST(FileWriting, TheCopyIsPrivateWhileWrittenAndThenReadOnlyByThoseTheFileLetsR
       const std::string folder = shared_folder(01777, 0, 0, true);
       const std::string path = folder + "/team.mvl";
       write_bytes(path, old_text);
-      ASSERT_EQ(::chown(path.c_str(), kOtherUser, kUserGroup), 0);
+      ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
       ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
       if (c.denies_one) ASSERT_TRUE(set_access_list(path, {{1, 6}, {2, 0, 4103}, {4, 6}, {16, 6}, {32, 4}}));
       int status = 0;
@@ -776,7 +784,7 @@ TEST(FileWriting, TheCopyIsPrivateWhileWrittenAndThenReadOnlyByThoseTheFileLetsR
       ASSERT_EQ(can.size(), people.size());
       for (std::size_t p = 0; p < people.size(); ++p) {
         EXPECT_EQ(bool(can[p] & 1), c.reads[p]) << people[p].who << " and the file";
-        EXPECT_EQ(bool(can[p] & 2), !in_copy && c.reads[p]) << people[p].who << " and " << left[0];
+        EXPECT_EQ(bool(can[p] & 2), !in_copy && c.copy_reads[p]) << people[p].who << " and " << left[0];
       }
       if (!in_copy) EXPECT_EQ(file_bytes(folder + "/" + left[0]), old_text);
       std::filesystem::remove_all(folder);
