@@ -664,35 +664,47 @@ namespace {
 
 enum class WorkOut { yes, no };
 
-DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& file_name, WorkOut work_out) {
-  auto copy = std::make_unique<DesignData>(d);
-  DesignData& c = *copy;
-  Tokenizer tokens(file);
-  std::string_view token;
+// The tokens of one file being read, and how a value that is no value of its kind is refused.
+class FileTokens {
+ public:
+  FileTokens(std::FILE* file, const std::string& file_name) : tokens_(file), file_name_(file_name) {}
 
-  auto bad_token = [&](int number, const char* label, Tokenizer::Result result, std::string_view what) {
-    if (result == Tokenizer::Result::too_long) return rejected(file_name, number, label, "is too long");
+  Tokenizer::Result next() { return tokens_.next(token_); }
+  std::string_view token() const { return token_; }
+  bool cut_by_end() const { return tokens_.cut_by_end(); }
+  const std::string& file_name() const { return file_name_; }
+
+  DesignFileResult bad_token(int number, const char* label, Tokenizer::Result result, std::string_view what) const {
+    if (result == Tokenizer::Result::too_long) return rejected(file_name_, number, label, "is too long");
     // Built by appending: GCC 12 warns (-Wrestrict) about a possible overlap in the inlined
     // `const char* + std::string&&`, which cannot happen here.
     std::string quoted = "\"";
-    quoted += shown_token(token);
+    quoted += shown_token(token_);
     quoted += "\" ";
     quoted += what;
-    return rejected(file_name, number, label, quoted);
-  };
+    return rejected(file_name_, number, label, quoted);
+  }
   // A value that runs up to the end of the file without a line end, where more values must follow, may
   // have been cut anywhere ("27.879999" cut to "27.8"): it is not taken.
-  auto cut = [&](int number, const char* label) {
+  DesignFileResult cut(int number, const char* label) const {
     return bad_token(number, label, Tokenizer::Result::token, "is cut off: the file ends inside it");
-  };
-  DesignFileResult result;  // ok; a note for the user where the file is read with a remark
+  }
 
-  // Fixed fields.
-  int ended_at = 0;  // the field at which the file ended, 0 when all 129 were read
+ private:
+  Tokenizer tokens_;
+  std::string_view token_;
+  const std::string& file_name_;
+};
+
+// Reads the 129 fixed fields into c, each checked on its own. `ended_at` is set to the field at which
+// the file ended, 0 when all were read.
+DesignFileResult read_fixed_fields(FileTokens& tokens, DesignData& c, int& ended_at) {
+  const std::string& file_name = tokens.file_name();
+  ended_at = 0;
   for (int i = 0; i < kDesignFileFieldCount; ++i) {
     const Field& f = kFields[i];
     const int number = i + 1;
-    const auto next = tokens.next(token);
+    const auto next = tokens.next();
     if (stream_failure(next)) return stream_failed(file_name, next);
     if (next == Tokenizer::Result::end) {
       if (number == 1) return refused_whole(file_name, DesignFileStatus::malformed, "the file is empty");
@@ -700,15 +712,15 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
       break;
     }
     if (next == Tokenizer::Result::token && tokens.cut_by_end() && number < kDesignFileFieldCount)
-      return cut(number, f.label);
+      return tokens.cut(number, f.label);
     switch (f.kind) {
       case Kind::version:
       case Kind::integer:
       case Kind::flag:
       case Kind::reserved_int: {
         int32_t v = 0;
-        if (next != Tokenizer::Result::token || !parse_int(token, v))
-          return bad_token(number, f.label, next, "is not a whole number in range");
+        if (next != Tokenizer::Result::token || !parse_int(tokens.token(), v))
+          return tokens.bad_token(number, f.label, next, "is not a whole number in range");
         if (f.kind == Kind::integer) {
           if (const std::string problem = range_problem(f.check, v); !problem.empty())
             return rejected(file_name, number, f.label, problem);
@@ -722,10 +734,10 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
       case Kind::exponent:
       case Kind::reserved_real: {
         float v = 0.0f;
-        const RealParse p = next == Tokenizer::Result::token ? parse_real(token, v, f.check == Check::recomputed)
+        const RealParse p = next == Tokenizer::Result::token ? parse_real(tokens.token(), v, f.check == Check::recomputed)
                                                              : RealParse::not_a_number;
-        if (p == RealParse::out_of_range) return bad_token(number, f.label, next, "is out of range");
-        if (p != RealParse::ok) return bad_token(number, f.label, next, "is not a number");
+        if (p == RealParse::out_of_range) return tokens.bad_token(number, f.label, next, "is out of range");
+        if (p != RealParse::ok) return tokens.bad_token(number, f.label, next, "is not a number");
         if (f.kind == Kind::reserved_real) break;
         if (const std::string problem = range_problem(f.check, v); !problem.empty())
           return rejected(file_name, number, f.label, problem);
@@ -734,6 +746,13 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
       }
     }
   }
+  return {};
+}
+
+// The checks of the fixed fields that depend on other fields of the file: the modes, the module, the
+// numbers of teeth, the S-N curves. A file that ends early at field `ended_at` (0: it does not) keeps the
+// earlier design's values, which passed them.
+DesignFileResult linked_fields_problem(DesignData& c, const std::string& file_name, int ended_at) {
   // A ball diameter is used as entered only while the default is off: then it must be positive.
   if ((ended_at == 0 || ended_at > 33) && c.default_ball_diameter == 0) {
     for (int g = 0; g < 2; ++g) {
@@ -741,8 +760,6 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
         return rejected(file_name, 32 + g, kFields[31 + g].label, "must be greater than zero");
     }
   }
-  // Checks that depend on the modes the file holds (a file that ends early keeps the earlier design's
-  // values, which passed them).
   auto read_through = [&](int number) { return ended_at == 0 || ended_at > number; };
   // The wheel's shift is entered unless the numbers of teeth and the shift sum follow the centre
   // distance (mode 2, manager active): there it is derived, and worked out again on opening.
@@ -777,77 +794,79 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
       if (kFields[k].real_ref && kFields[k].real_ref(c) == sn.value) number = k + 1;
     if (number && read_through(number)) return rejected(file_name, number, kFields[number - 1].label, sn.reason);
   }
-  if (ended_at != 0) {
-    result.note = named(file_name) + " ends before field " + std::to_string(ended_at) + ", " +
-                  kFields[ended_at - 1].label + ": that field, the fields after it and the load cases " +
-                  kFieldsKeptNote;
-  }
+  return {};
+}
 
-  // Load cases: five values each, at most the nine the windows and the list keep; a record cut short
-  // by the end of the file is not taken, and neither are records beyond the ninth. Either is said in
-  // the note.
-  if (ended_at == 0) {
-    int count = 0;
-    while (count < kLoadCasesUsable) {
-      float values[4] = {};
-      int32_t fixed_for = 0;
-      int read = 0;
-      for (int k = 0; k < 5; ++k) {
-        const int number = kDesignFileFieldCount + 1 + count * 5 + k;
-        const auto next = tokens.next(token);
-        if (stream_failure(next)) return stream_failed(file_name, next);
-        if (next == Tokenizer::Result::end) break;
-        const char* label = kLoadCaseLabels[k];
-        if (next == Tokenizer::Result::token && tokens.cut_by_end() && k < 4) return cut(number, label);
-        if (k < 4) {
-          const RealParse p = next == Tokenizer::Result::token ? parse_real(token, values[k]) : RealParse::not_a_number;
-          if (p == RealParse::out_of_range) return bad_token(number, label, next, "is out of range");
-          if (p != RealParse::ok) return bad_token(number, label, next, "is not a number");
-          if (const std::string problem = load_value_problem(k, values[k]); !problem.empty())
-            return rejected(file_name, number, label, problem);
-        } else if (next != Tokenizer::Result::token || !parse_int(token, fixed_for)) {
-          return bad_token(number, label, next, "is not a whole number in range");
-        } else if (!load_fixed_for_ok(fixed_for)) {
-          return rejected(file_name, number, label, "must be 1 (pinion) or 2 (wheel)");
-        }
-        ++read;
-      }
-      if (read < 5) {
-        if (read > 0)
-          result.note = named(file_name) + " ends inside load case " + std::to_string(count + 1) + ", before field " +
-                        std::to_string(kDesignFileFieldCount + 1 + count * 5 + read) + ": that load case was not read";
-        else if (count == 0)  // the end of the fixed fields, or a file cut inside its last one
-          result.note = named(file_name) + " ends after field " + std::to_string(kDesignFileFieldCount) +
-                        " and holds no load case: " + kLoadCasesKeptNote;
-        break;
-      }
-      // The load cycles and the power a case gives stay numbers, as the windows keep them.
-      const int first = kDesignFileFieldCount + 1 + count * 5;
-      const float cycles = pinion_cycles(values[0], values[2]);
-      if (!std::isfinite(cycles) || (c.teeth[0] > 0 && c.teeth[1] > 0 &&
-                                     !std::isfinite(wheel_cycles(cycles, c.teeth[0], c.teeth[1]))))
-        return rejected(file_name, first + 2, kLoadCaseLabels[2], "gives more load cycles than a design can hold");
-      if (!std::isfinite(power_as_read(values[0], values[1])))
-        return rejected(file_name, first + 1, kLoadCaseLabels[1], "gives more power than a design can hold");
-      c.speed = values[0];
-      c.torque = values[1];
-      c.life_hours = values[2];
-      c.f_beta_x = values[3];
-      c.load_data_fixed_for = fixed_for;
-      c.load_case_table[count] = LoadCase{c.speed, c.torque, c.life_hours, c.f_beta_x};
-      c.load_case_fixed_for[count] = c.load_data_fixed_for;
-      ++count;
-      c.load_case_count = count;
-    }
-    if (count == kLoadCasesUsable) {
-      const auto next = tokens.next(token);
+// Reads the load cases that follow the fixed fields: five values each, at most the nine the windows and
+// the list keep; a record cut short by the end of the file is not taken, and neither are records beyond
+// the ninth. Either is said in `note`.
+DesignFileResult read_load_cases(FileTokens& tokens, DesignData& c, std::string& note) {
+  const std::string& file_name = tokens.file_name();
+  int count = 0;
+  while (count < kLoadCasesUsable) {
+    float values[4] = {};
+    int32_t fixed_for = 0;
+    int read = 0;
+    for (int k = 0; k < 5; ++k) {
+      const int number = kDesignFileFieldCount + 1 + count * 5 + k;
+      const auto next = tokens.next();
       if (stream_failure(next)) return stream_failed(file_name, next);
-      if (next != Tokenizer::Result::end)
-        result.note = named(file_name) + " holds more than " + std::to_string(kLoadCasesUsable) +
-                      " load cases: only the first " + std::to_string(kLoadCasesUsable) + " were read";
+      if (next == Tokenizer::Result::end) break;
+      const char* label = kLoadCaseLabels[k];
+      if (next == Tokenizer::Result::token && tokens.cut_by_end() && k < 4) return tokens.cut(number, label);
+      if (k < 4) {
+        const RealParse p =
+            next == Tokenizer::Result::token ? parse_real(tokens.token(), values[k]) : RealParse::not_a_number;
+        if (p == RealParse::out_of_range) return tokens.bad_token(number, label, next, "is out of range");
+        if (p != RealParse::ok) return tokens.bad_token(number, label, next, "is not a number");
+        if (const std::string problem = load_value_problem(k, values[k]); !problem.empty())
+          return rejected(file_name, number, label, problem);
+      } else if (next != Tokenizer::Result::token || !parse_int(tokens.token(), fixed_for)) {
+        return tokens.bad_token(number, label, next, "is not a whole number in range");
+      } else if (!load_fixed_for_ok(fixed_for)) {
+        return rejected(file_name, number, label, "must be 1 (pinion) or 2 (wheel)");
+      }
+      ++read;
     }
+    if (read < 5) {
+      if (read > 0)
+        note = named(file_name) + " ends inside load case " + std::to_string(count + 1) + ", before field " +
+               std::to_string(kDesignFileFieldCount + 1 + count * 5 + read) + ": that load case was not read";
+      else if (count == 0)  // the end of the fixed fields, or a file cut inside its last one
+        note = named(file_name) + " ends after field " + std::to_string(kDesignFileFieldCount) +
+               " and holds no load case: " + kLoadCasesKeptNote;
+      break;
+    }
+    // The load cycles and the power a case gives stay numbers, as the windows keep them.
+    const int first = kDesignFileFieldCount + 1 + count * 5;
+    const float cycles = pinion_cycles(values[0], values[2]);
+    if (!std::isfinite(cycles) ||
+        (c.teeth[0] > 0 && c.teeth[1] > 0 && !std::isfinite(wheel_cycles(cycles, c.teeth[0], c.teeth[1]))))
+      return rejected(file_name, first + 2, kLoadCaseLabels[2], "gives more load cycles than a design can hold");
+    if (!std::isfinite(power_as_read(values[0], values[1])))
+      return rejected(file_name, first + 1, kLoadCaseLabels[1], "gives more power than a design can hold");
+    c.speed = values[0];
+    c.torque = values[1];
+    c.life_hours = values[2];
+    c.f_beta_x = values[3];
+    c.load_data_fixed_for = fixed_for;
+    c.load_case_table[count] = LoadCase{c.speed, c.torque, c.life_hours, c.f_beta_x};
+    c.load_case_fixed_for[count] = c.load_data_fixed_for;
+    ++count;
+    c.load_case_count = count;
   }
+  if (count == kLoadCasesUsable) {
+    const auto next = tokens.next();
+    if (stream_failure(next)) return stream_failed(file_name, next);
+    if (next != Tokenizer::Result::end)
+      note = named(file_name) + " holds more than " + std::to_string(kLoadCasesUsable) + " load cases: only the first " +
+             std::to_string(kLoadCasesUsable) + " were read";
+  }
+  return {};
+}
 
+// The values the file does not hold, derived from those it does.
+void derive_read_values(DesignData& c) {
   // The table always holds at least one case and never more than it has room for.
   c.load_case_count = clamped_load_case_count(c);
   if (c.load_case_count == 0) {
@@ -855,108 +874,134 @@ DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& 
     c.load_case_fixed_for[0] = c.load_data_fixed_for == 2 ? 2 : 1;
     c.load_case_count = 1;
   }
-
   derive_ratios(c);
   derive_cycles_and_power_as_read(c);
   c.wheel_load = DesignData::WheelLoad{};  // the file's load stands for the file's teeth
   c.application_factor_enabled = 1;
+}
 
-  // The design must stay one the program can save once its geometry is worked out, as every reader's
-  // caller does next: a module, centre distance or other stored value that the geometry passes would
-  // take out of the ranges above is refused now, not at the next Save.
-  if (work_out == WorkOut::yes) {
-    if (c.geometry_manager_override == 1) {
-      // The centre distance is entered, and the tips are lowered to clear the mating roots at it: one too
-      // small for the pair leaves a gear no tooth (or the pair no working pressure angle), which the main
-      // window refuses at the entry. Judged on the design as read, before the refresh lowers its tips.
-      auto probe = std::make_unique<DesignData>(c);
-      set_opened_modes(*probe);
-      probe->unit_system = 1;
-      probe->length_unit_factor = 1.0f;
-      const CentreDistanceTeeth t = centre_distance_teeth(*probe);
-      if (t.lost >= 0) {
-        const int number = field_number_of(c, &c.centre_distance);
-        const double shown = least_centre_distance_shown(*probe, t);
-        char least[96];
-        std::snprintf(least, sizeof least, "%.4f mm", shown);
-        // Beyond the largest centre distance a file may hold, none keeps both teeth.
-        const std::string bound = shown > double(kLargestCentreDistance)
-                                      ? "so would any up to the largest, " + bound_text(kLargestCentreDistance) + " mm"
-                                      : "it must be at least " + std::string(least);
+// With the geometry manager overridden the centre distance is entered, and the tips are lowered to clear
+// the mating roots at it: one too small for the pair leaves a gear no tooth (or the pair no working
+// pressure angle), which the main window refuses at the entry. Judged on the design as read, before the
+// refresh lowers its tips.
+DesignFileResult overridden_centre_distance_problem(DesignData& c, const std::string& file_name) {
+  if (c.geometry_manager_override != 1) return {};
+  auto probe = std::make_unique<DesignData>(c);
+  set_opened_modes(*probe);
+  probe->unit_system = 1;
+  probe->length_unit_factor = 1.0f;
+  const CentreDistanceTeeth t = centre_distance_teeth(*probe);
+  if (t.lost < 0) return {};
+  const int number = field_number_of(c, &c.centre_distance);
+  const double shown = least_centre_distance_shown(*probe, t);
+  char least[96];
+  std::snprintf(least, sizeof least, "%.4f mm", shown);
+  // Beyond the largest centre distance a file may hold, none keeps both teeth.
+  const std::string bound = shown > double(kLargestCentreDistance)
+                                ? "so would any up to the largest, " + bound_text(kLargestCentreDistance) + " mm"
+                                : "it must be at least " + std::string(least);
+  return rejected(file_name, number, kFields[number - 1].label,
+                  std::string(centre_distance_teeth_loss(t)) + " where the geometry manager is overridden (the tips are lowered to " +
+                      "clear the mating root circles): " + bound);
+}
+
+// The design must stay one the program can save once its geometry is worked out, as every reader's
+// caller does next: a module, centre distance or other stored value that the geometry passes would take
+// out of the ranges the reader keeps is refused now, not at the next Save. The value named is the one the
+// windows would have refused.
+DesignFileResult worked_design_problem(DesignData& c, const std::string& file_name) {
+  auto worked = std::make_unique<DesignData>(c);
+  work_out_opened_design(*worked);
+  const DesignFileResult check = check_design_values(*worked);
+  if (check.status == DesignFileStatus::cannot_read)
+    return refused_whole(file_name, DesignFileStatus::cannot_read, "the design could not be checked");
+  if (!check.ok() && check.field == field_number_of(c, &c.normal_module) && c.geometry_manager_override != 1 &&
+      c.geometry_manager_mode == 1) {
+    // The module follows the centre distance: the value the window would have refused is the centre
+    // distance, with these numbers of teeth.
+    const int number = field_number_of(c, &c.centre_distance);
+    return rejected(file_name, number, kFields[number - 1].label,
+                    "gives a normal module of " + bound_text(worked->normal_module) +
+                        " mm with these numbers of teeth, which " + between(kSmallestModule, kLargestModule, " mm"));
+  }
+  if (c.geometry_manager_override != 1 && c.geometry_manager_mode != 2 &&
+      !std::isfinite(worked->working_transverse_pressure_angle)) {
+    // The shifts are entered (mode 0 or 1): their sum lowers the involute of the working pressure angle,
+    // below zero for these teeth, where no centre distance lets the pair mesh. The main window refuses
+    // the shift that would do so.
+    char sum[32];
+    std::snprintf(sum, sizeof sum, "%.4f", double(worked->profile_shift_sum));
+    return rejected(file_name, kWheelShiftField, kFields[kWheelShiftField - 1].label,
+                    std::string("gives with the pinion's a shift sum of ") + sum +
+                        ", which leaves the pair no working pressure angle with these teeth");
+  }
+  if (c.geometry_manager_override != 1 && c.geometry_manager_mode == 2 && !teeth_fill_centre_distance(*worked)) {
+    // The numbers of teeth follow the centre distance at the module: none mesh there.
+    const int number = field_number_of(c, &c.centre_distance);
+    return rejected(file_name, number, kFields[number - 1].label,
+                    "gives no numbers of teeth that mesh at it with this normal module");
+  }
+  if (!check.ok() && (check.field == field_number_of(c, &c.teeth[0]) || check.field == field_number_of(c, &c.teeth[1])) &&
+      c.geometry_manager_override != 1 && c.geometry_manager_mode == 2) {
+    // The numbers of teeth follow the centre distance at the module.
+    const int g = check.field == field_number_of(c, &c.teeth[0]) ? 0 : 1;
+    return rejected(file_name, check.field, kFields[check.field - 1].label,
+                    "follows the centre distance at this normal module: it gives " + std::to_string(worked->teeth[g]) +
+                        " teeth, which " + between(kFewestTeeth, kMostTeeth));
+  }
+  if (c.geometry_manager_override != 1 && c.geometry_manager_mode == 2 &&
+      !(std::fabs(ld(worked->profile_shift[1]) - ld(c.profile_shift[1])) <= kHeldFollowingShiftRounding)) {
+    // The wheel's shift follows the centre distance: the addendum and dedendum the file holds for it belong
+    // to the shift it holds, and another one would move its tip and root.
+    char shift[32];
+    std::snprintf(shift, sizeof shift, "%.4f", double(worked->profile_shift[1]));
+    return rejected(file_name, kWheelShiftField, kFields[kWheelShiftField - 1].label,
+                    std::string("follows the centre distance with these numbers of teeth and the pinion's shift: "
+                                "it must be ") +
+                        shift);
+  }
+  if (check.ok())
+    if (const DesignFileResult r = worked_range_problem(c, *worked, file_name); !r.ok()) return r;
+  if (check.ok())
+    for (int g = 0; g < 2; ++g)
+      if (const std::string problem = tooth_proportions_problem(*worked, g); !problem.empty()) {
+        // A tip below its root or its form circle, as the file's proportions give it or once the
+        // refresh has lowered it to clear the mating root: the gear has no active profile, which the
+        // main window refuses at the entry of a tip, root, fillet or rack value. The tip is named.
+        const int number = field_number_of(c, &c.addendum[g]);
         return rejected(file_name, number, kFields[number - 1].label,
-                        std::string(centre_distance_teeth_loss(t)) + " where the geometry manager is overridden (the tips are lowered to " +
-                            "clear the mating root circles): " + bound);
+                        "leaves the " + std::string(g == 0 ? "pinion" : "wheel") + " no tooth: " + problem);
       }
-    }
-    auto worked = std::make_unique<DesignData>(c);
-    work_out_opened_design(*worked);
-    const DesignFileResult check = check_design_values(*worked);
-    if (check.status == DesignFileStatus::cannot_read)
-      return refused_whole(file_name, DesignFileStatus::cannot_read, "the design could not be checked");
-    if (!check.ok() && check.field == field_number_of(c, &c.normal_module) && c.geometry_manager_override != 1 &&
-        c.geometry_manager_mode == 1) {
-      // The module follows the centre distance: the value the window would have refused is the centre
-      // distance, with these numbers of teeth.
-      const int number = field_number_of(c, &c.centre_distance);
-      return rejected(file_name, number, kFields[number - 1].label,
-                      "gives a normal module of " + bound_text(worked->normal_module) +
-                          " mm with these numbers of teeth, which " + between(kSmallestModule, kLargestModule, " mm"));
-    }
-    if (c.geometry_manager_override != 1 && c.geometry_manager_mode != 2 &&
-        !std::isfinite(worked->working_transverse_pressure_angle)) {
-      // The shifts are entered (mode 0 or 1): their sum lowers the involute of the working pressure angle,
-      // below zero for these teeth, where no centre distance lets the pair mesh. The main window refuses
-      // the shift that would do so.
-      char sum[32];
-      std::snprintf(sum, sizeof sum, "%.4f", double(worked->profile_shift_sum));
-      return rejected(file_name, kWheelShiftField, kFields[kWheelShiftField - 1].label,
-                      std::string("gives with the pinion's a shift sum of ") + sum +
-                          ", which leaves the pair no working pressure angle with these teeth");
-    }
-    if (c.geometry_manager_override != 1 && c.geometry_manager_mode == 2 && !teeth_fill_centre_distance(*worked)) {
-      // The numbers of teeth follow the centre distance at the module: none mesh there.
-      const int number = field_number_of(c, &c.centre_distance);
-      return rejected(file_name, number, kFields[number - 1].label,
-                      "gives no numbers of teeth that mesh at it with this normal module");
-    }
-    if (!check.ok() && (check.field == field_number_of(c, &c.teeth[0]) || check.field == field_number_of(c, &c.teeth[1])) &&
-        c.geometry_manager_override != 1 && c.geometry_manager_mode == 2) {
-      // The numbers of teeth follow the centre distance at the module.
-      const int g = check.field == field_number_of(c, &c.teeth[0]) ? 0 : 1;
-      return rejected(file_name, check.field, kFields[check.field - 1].label,
-                      "follows the centre distance at this normal module: it gives " +
-                          std::to_string(worked->teeth[g]) + " teeth, which " + between(kFewestTeeth, kMostTeeth));
-    }
-    if (c.geometry_manager_override != 1 && c.geometry_manager_mode == 2 &&
-        !(std::fabs(ld(worked->profile_shift[1]) - ld(c.profile_shift[1])) <= kHeldFollowingShiftRounding)) {
-      // The wheel's shift follows the centre distance: the addendum and dedendum the file holds for it belong
-      // to the shift it holds, and another one would move its tip and root.
-      char shift[32];
-      std::snprintf(shift, sizeof shift, "%.4f", double(worked->profile_shift[1]));
-      return rejected(file_name, kWheelShiftField, kFields[kWheelShiftField - 1].label,
-                      std::string("follows the centre distance with these numbers of teeth and the pinion's shift: "
-                                  "it must be ") + shift);
-    }
-    if (check.ok())
-      if (const DesignFileResult r = worked_range_problem(c, *worked, file_name); !r.ok()) return r;
-    if (check.ok())
-      for (int g = 0; g < 2; ++g)
-        if (const std::string problem = tooth_proportions_problem(*worked, g); !problem.empty()) {
-          // A tip below its root or its form circle, as the file's proportions give it or once the
-          // refresh has lowered it to clear the mating root: the gear has no active profile, which the
-          // main window refuses at the entry of a tip, root, fillet or rack value. The tip is named.
-          const int number = field_number_of(c, &c.addendum[g]);
-          return rejected(file_name, number, kFields[number - 1].label,
-                          "leaves the " + std::string(g == 0 ? "pinion" : "wheel") +
-                              " no tooth: " + problem);
-        }
-    if (!check.ok()) {
-      DesignFileResult r = refused_whole(file_name, DesignFileStatus::malformed,
-                                         "its geometry, worked out, gives a design that cannot be saved: " +
-                                             check.detail);
-      r.field = check.field;
-      return r;
-    }
+  if (!check.ok()) {
+    DesignFileResult r = refused_whole(file_name, DesignFileStatus::malformed,
+                                       "its geometry, worked out, gives a design that cannot be saved: " + check.detail);
+    r.field = check.field;
+    return r;
+  }
+  return {};
+}
+
+// Reads a design file into a copy of d, checks it whole and only then takes it into d.
+DesignFileResult read_stream(DesignData& d, std::FILE* file, const std::string& file_name, WorkOut work_out) {
+  auto copy = std::make_unique<DesignData>(d);
+  DesignData& c = *copy;
+  FileTokens tokens(file, file_name);
+  DesignFileResult result;  // ok; a note for the user where the file is read with a remark
+
+  int ended_at = 0;
+  if (DesignFileResult r = read_fixed_fields(tokens, c, ended_at); !r.ok()) return r;
+  if (DesignFileResult r = linked_fields_problem(c, file_name, ended_at); !r.ok()) return r;
+  if (ended_at != 0) {
+    result.note = named(file_name) + " ends before field " + std::to_string(ended_at) + ", " +
+                  kFields[ended_at - 1].label + ": that field, the fields after it and the load cases " +
+                  kFieldsKeptNote;
+  } else if (DesignFileResult r = read_load_cases(tokens, c, result.note); !r.ok()) {
+    return r;
+  }
+  derive_read_values(c);
+  if (work_out == WorkOut::yes) {
+    if (DesignFileResult r = overridden_centre_distance_problem(c, file_name); !r.ok()) return r;
+    if (DesignFileResult r = worked_design_problem(c, file_name); !r.ok()) return r;
   }
   d = c;
   return result;

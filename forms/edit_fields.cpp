@@ -164,40 +164,6 @@ std::optional<float> finite_entry(DesignData& d, QLineEdit* edit, long double va
   return std::nullopt;
 }
 
-float stored_value(double entry, float factor) {
-  const ld v = static_cast<ld>(entry) * static_cast<ld>(factor);
-  const ld largest = std::numeric_limits<float>::max();
-  if (v > largest) return std::numeric_limits<float>::infinity();
-  if (v < -largest) return -std::numeric_limits<float>::infinity();
-  return to_float(v);
-}
-
-float stored_value_in_range(double entry, float factor, const std::function<bool(float)>& accepted) {
-  const float value = stored_value(entry, factor);
-  if (accepted(value)) return value;
-  // Without a conversion the entry is the number typed; 0 stands for 0 in every unit.
-  if (factor == 1.0f || entry == 0.0) return std::numeric_limits<float>::quiet_NaN();
-  constexpr double kHalfSixthDecimal = 5e-7;
-  for (const double edge : {entry + kHalfSixthDecimal, entry - kHalfSixthDecimal}) {
-    float in = stored_value(edge, factor);
-    if (!accepted(in)) continue;
-    // The bound lies between the refused value and `in`: the accepted end of the bracket comes to it.
-    float out = value;
-    for (int step = 0; step < 200; ++step) {
-      const float mid = to_float((static_cast<ld>(in) + out) / 2);
-      if (mid == in || mid == out) break;
-      (accepted(mid) ? in : out) = mid;
-    }
-    return in;
-  }
-  return std::numeric_limits<float>::quiet_NaN();
-}
-
-float stored_entry(double entry, float factor, const std::function<bool(float)>& accepted) {
-  const float in_range = stored_value_in_range(entry, factor, accepted);
-  return std::isnan(in_range) ? stored_value(entry, factor) : in_range;
-}
-
 void finish_field_exit(DesignData& d, const std::function<void()>& refresh) {
   if (refresh) refresh();
   // After the refresh: it rewrote the fields, which marks their texts as changed, and a field that kept

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "design_data.h"
+#include "entry_value.h"
 
 class QLineEdit;
 
@@ -66,21 +67,8 @@ FieldValue read_field(DesignData& d, QLineEdit* edit);
 // range", the focus goes back to the field and nothing is returned, so that the field's refresh shows
 // the value it had.
 std::optional<float> finite_entry(DesignData& d, QLineEdit* edit, long double value);
-// The stored value of an entry: the entry in display units times the unit factor, as a 32-bit float.
-// An entry beyond the largest float is infinite, and so refused by every range, as finite_entry
-// refuses it.
-float stored_value(double entry, float factor = 1.0f);
-// The stored value of an entry judged in the unit it is typed in: an entry is taken to six decimals, so
-// it stands for every number within half a unit of its sixth decimal. When its stored value lies outside
-// the range `accepted` but a number it stands for lies inside, the nearest such stored value (the bound,
-// as a 32-bit float) is returned: the lower bound of a range in um, typed in thou, is taken whatever the
-// rounding of the conversion. NaN when the entry lies outside the range (an entry without conversion,
-// or of 0, is judged as typed).
-float stored_value_in_range(double entry, float factor, const std::function<bool(float)>& accepted);
-// The stored value of an entry that a field holds against a range of its own (holding it at a bound or
-// refusing it): the value stored_value_in_range gives where the entry stands for a number in the range
-// `accepted`, else the plain stored value, which the field then holds or refuses as it does.
-float stored_entry(double entry, float factor, const std::function<bool(float)>& accepted);
+// The stored value of an entry and what it stands for in another unit (stored_value, entry_span,
+// stored_value_in_range, stored_entry): entry_value.h.
 // The end of every field exit of every window: runs the window's refresh (if any), then clears the
 // changed flag that the refresh's rewritten texts set.
 void finish_field_exit(DesignData& d, const std::function<void()>& refresh);

@@ -1,9 +1,10 @@
 // libFuzzer target for the design-file reader and writer: any bytes must be read or rejected without a
 // crash, a hang or a sanitizer report; a rejected file leaves the design unchanged and says why, and a
-// read design always has between one and ten load cases. Every accepted file must then save after the
-// refresh the program runs on an opened design (its geometry worked out, the pair rated), and what is
-// saved must open back to the same design: written again, it gives the same bytes. (Run with a
-// per-input time limit, so that a design whose refresh takes seconds is caught too.)
+// read design always has between one and nine load cases (as many as the windows and the file hold).
+// Every accepted file must then save after the refresh the program runs on an opened design (its geometry
+// worked out, the pair rated), and what is saved must open back to the same design: written again, it
+// gives the same bytes. (Run with a per-input time limit, so that a design whose refresh takes seconds is
+// caught too.)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (design_file_text(a) != design_file_text(b)) fail("a refused file changed the design", r.message);
     return 0;
   }
-  if (d.load_case_count < 1 || d.load_case_count > kLoadCaseTableSize) fail("load cases", "");
+  if (d.load_case_count < 1 || d.load_case_count > kLoadCasesUsable) fail("load cases", "");
   if (d.teeth[0] <= 0 || d.teeth[1] <= 0 || !(d.normal_module > 0.0f)) fail("teeth or module", "");
 
   // The refresh after opening.

@@ -14,6 +14,7 @@
 
 #include "dialog_test_support.h"
 #include "face_offset_form.h"
+#include "property.h"
 
 using namespace morvell;
 using namespace morvell::testing;
@@ -64,20 +65,20 @@ TEST(FaceOffsetForm, OffsetWithinTheCommonFaceWidthEitherWay) {
 // On faces of any width (to 0.001 mm), the bound 0.99 b, typed as its decimals, is taken either way and
 // a thousandth beyond it is refused.
 TEST(FaceOffsetForm, TheBoundNamedIsTakenOnAnyFaceWidth) {
-  const unsigned seed = 4501u;
-  const int count = std::getenv("MORVELL_FACE_OFFSET_CASES") ? std::atoi(std::getenv("MORVELL_FACE_OFFSET_CASES")) : 30;
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> thousandths(100, 1000000);  // 0.1 to 1000 mm
+  property::Run run("FaceOffsetForm.TheBoundNamedIsTakenOnAnyFaceWidth", "MORVELL_FACE_OFFSET_CASES", 30, 4501);
   DialogDesign p;
   Tfaceoffsetform form(*p.d);
   p.when_shown("faceoffsetform", [&](QDialog&) {
-    for (int k = 0; k < count; ++k) {
-      const int b = thousandths(random);  // the width in thousandths of a mm; 0.99 b in hundred-thousandths
+    for (int k = 0; k < run.cases(); ++k) {
+      if (!run.wanted(k)) continue;
+      auto random = run.rng(k);
+      // The width in thousandths of a mm (0.1 to 1000 mm); 0.99 b in hundred-thousandths.
+      const int b = std::uniform_int_distribution<int>(100, 1000000)(random);
       char width[32], bound[32], beyond[32];
       std::snprintf(width, sizeof width, "%d.%03d", b / 1000, b % 1000);
       std::snprintf(bound, sizeof bound, "%d.%05d", 99 * b / 100000, 99 * b % 100000);
       std::snprintf(beyond, sizeof beyond, "%d.%05d", (99 * b + 100) / 100000, (99 * b + 100) % 100000);
-      SCOPED_TRACE(std::string("seed ") + std::to_string(seed) + ", face width " + width);
+      SCOPED_TRACE(run.where(k) + ": face width " + width);
       p.d->face_width[0] = p.d->face_width[1] = std::strtof(width, nullptr);
       p.d->edge_chamfer[0] = p.d->edge_chamfer[1] = 0;
       for (const char* sign : {"", "-"}) {
@@ -90,27 +91,27 @@ TEST(FaceOffsetForm, TheBoundNamedIsTakenOnAnyFaceWidth) {
         type_into(form.faceoffsetedit, (sign + std::string(beyond)).c_str(), form.OKButton);
         EXPECT_EQ(p.warnings().size(), warnings + 1) << sign << beyond;
       }
+      run.checked();
     }
   });
   p.scripted.show_modal(form);
 }
 
 // A refused offset names the bound in the unit shown, and the bound named is taken: seeded face widths
-// (0.1 to 1000 mm) in millimetres and in inches, where 0.99 of the width as shown, rounded to the decimals
-// shown, may lie beyond the bound (the message said only "Value is out of range").
+// (0.1 to 1000 mm) in millimetres and in inches by turns, where 0.99 of the width as shown, rounded to the
+// decimals shown, may lie beyond the bound (the message said only "Value is out of range").
 TEST(FaceOffsetForm, TheBoundNamedInTheUnitShownIsTaken) {
-  const unsigned seed = 4516u;
-  const int count = std::getenv("MORVELL_FACE_OFFSET_CASES") ? std::atoi(std::getenv("MORVELL_FACE_OFFSET_CASES")) : 20;
+  property::Run run("FaceOffsetForm.TheBoundNamedInTheUnitShownIsTaken", "MORVELL_FACE_OFFSET_UNITS_CASES", 40, 4516);
   for (const int units : {1, 2}) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> widths(0.1f, 1000.0f);
     DialogDesign p(units);
     Tfaceoffsetform form(*p.d);
     p.when_shown("faceoffsetform", [&](QDialog&) {
-      for (int k = 0; k < count; ++k) {
-        const float width = k == 0 ? 17.5f : widths(random);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", units " + std::to_string(units) + ", face width " +
-                     std::to_string(width) + " mm");
+      for (int k = units - 1; k < run.cases(); k += 2) {
+        if (!run.wanted(k)) continue;
+        auto random = run.rng(k);
+        const float width = k < 2 ? 17.5f : std::uniform_real_distribution<float>(0.1f, 1000.0f)(random);
+        SCOPED_TRACE(run.where(k) + ": units " + std::to_string(units) + ", face width " + std::to_string(width) +
+                     " mm");
         p.d->face_width[0] = p.d->face_width[1] = width;
         p.d->edge_chamfer[0] = p.d->edge_chamfer[1] = 0;
         for (const char* sign : {"", "-"}) {
@@ -134,10 +135,50 @@ TEST(FaceOffsetForm, TheBoundNamedInTheUnitShownIsTaken) {
           EXPECT_EQ(p.warnings().size(), warnings + 1) << bound;
           EXPECT_NEAR(std::fabs(p.d->face_width_offset), named * p.d->length_unit_factor, 1e-5 * width) << bound;
         }
+        run.checked();
       }
     });
     p.scripted.show_modal(form);
   }
+}
+
+// An entry in inches stands for the numbers within half a unit of its sixth decimal: the entry just above
+// 0.99 of the face width in its last decimal, which still stands for that bound, is taken as the bound,
+// and the entry one unit above it is refused. (A property once typed such an entry as one beyond the bound
+// and found it taken.)
+TEST(FaceOffsetForm, AnInchEntryThatStandsForTheBoundIsTakenAsTheBound) {
+  DialogDesign p(2);
+  Tfaceoffsetform form(*p.d);
+  p.when_shown("faceoffsetform", [&](QDialog&) {
+    int tried = 0;
+    for (int k = 0; k < 400 && tried < 4; ++k) {
+      const float width = 10.0f + 0.37f * float(k);
+      const double bound = 0.99 * double(width) / 25.4;  // inches
+      const double above = std::ceil(bound * 1e6) / 1e6;
+      // Only an entry above the bound by a tenth to four tenths of its last unit: within half a unit of it,
+      // whatever the rounding of the conversion.
+      if (!(above - bound > 1e-7 && above - bound < 4e-7)) continue;
+      ++tried;
+      p.d->face_width[0] = p.d->face_width[1] = width;
+      p.d->edge_chamfer[0] = p.d->edge_chamfer[1] = 0;
+      p.d->face_width_offset = 0;
+      calc_gear_geometry(*p.d);
+      char typed[32], next[32];
+      std::snprintf(typed, sizeof typed, "%.6f", above);
+      std::snprintf(next, sizeof next, "%.6f", above + 1e-6);
+      SCOPED_TRACE(std::string("face width ") + std::to_string(width) + " mm, typed " + typed);
+      const int warnings = int(p.warnings().size());
+      type_into(form.faceoffsetedit, typed, form.OKButton);
+      EXPECT_EQ(p.warnings().size(), warnings);
+      // The bound, below the entry's own value.
+      EXPECT_NEAR(p.d->face_width_offset, 0.99 * double(width), 1e-6 * width);
+      EXPECT_LT(double(p.d->face_width_offset), above * 25.4);
+      type_into(form.faceoffsetedit, next, form.OKButton);
+      EXPECT_EQ(p.warnings().size(), warnings + 1) << next;
+    }
+    EXPECT_EQ(tried, 4);
+  });
+  p.scripted.show_modal(form);
 }
 
 TEST(FaceOffsetForm, EnglishEntryStoredInMillimetresAndCancelRestores) {

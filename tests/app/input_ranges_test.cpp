@@ -16,7 +16,7 @@
 //
 // A second property enters seeded random values into the fields whose entry moves what the geometry
 // manager derives (the centre distance in mode 0, the module in mode 1, the numbers of teeth in mode 2),
-// near the ends of its range (MORVELL_INPUT_RANGES_CASES sets the number of seeded designs):
+// near the ends of its range (MORVELL_INPUT_RANGES_CASES sets the number of seeded cases):
 // whatever the window takes saves and opens again, and what it refuses leaves the design as it was with a
 // warning that names the derived value.
 #include <gtest/gtest.h>
@@ -39,10 +39,12 @@
 
 #include "design_data.h"
 #include "design_file.h"
+#include "entry_value.h"
 #include "field_events.h"
 #include "main_window.h"
 #include "modal_services.h"
 #include "program_design.h"
+#include "property.h"
 #include "scripted_modal_services.h"
 #include "startup_values.h"
 #include "test_support.h"
@@ -241,7 +243,7 @@ void check_bound(Sessions& sessions, const Bound& b, int mode, int units, bool i
   const double tolerance =
       b.whole ? 0
               : std::max({std::fabs(expected) * 2e-7, b.held_rounding,
-                          std::fabs(from_shown(b.shown, d, text.toDouble() + 5e-7) - expected)});
+                          std::fabs(from_shown(b.shown, d, text.toDouble() + kEntryHalfUnit) - expected)});
   const double before = b.held.get(d);
   s.enter(s.w.get()->*b.edit, text);
   const double now = b.held.get(d);
@@ -423,11 +425,6 @@ TEST(InputRanges, WhatTheWindowTakesOpensAndSavesWhatItRefusesTheReaderRefuses) 
 
 namespace {
 
-int derived_cases() {
-  if (const char* n = std::getenv("MORVELL_INPUT_RANGES_CASES")) return std::max(1, std::atoi(n));
-  return 10;
-}
-
 // The value the geometry manager derives, within the range the window takes it in.
 bool derived_in_range(const DesignData& d) {
   if (d.geometry_manager_mode == 0) return d.centre_distance > 0 && d.centre_distance <= 5000;
@@ -445,12 +442,12 @@ std::string saved_text(const DesignData& d) {
 
 TEST(InputRanges, AnEntryThatWouldTakeADerivedValueOutOfRangeIsRefusedAndWhatIsTakenSaves) {
   Sessions sessions;
-  const int cases = derived_cases();
+  property::Run run("InputRanges.AnEntryThatWouldTakeADerivedValueOutOfRange", "MORVELL_INPUT_RANGES_CASES", 10, 4700);
   int refusals = 0;
-  for (int k = 0; k < cases; ++k) {
-    const unsigned seed = 4700 + unsigned(k);
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    std::mt19937 rng(seed);
+  for (int k = 0; k < run.cases(); ++k) {
+    if (!run.wanted(k)) continue;
+    SCOPED_TRACE(run.where(k));
+    auto rng = run.rng(k);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     const int mode = int(rng() % 3);
     const int units = 1 + int(rng() % 2);
@@ -538,9 +535,10 @@ TEST(InputRanges, AnEntryThatWouldTakeADerivedValueOutOfRangeIsRefusedAndWhatIsT
       EXPECT_TRUE(r.ok()) << r.message;
       EXPECT_EQ(r.note, "");
     }
+    run.checked();
   }
   // The entries near the ends of the ranges do reach past them.
-  EXPECT_GT(refusals, 0);
+  if (run.run_count() >= 10) EXPECT_GT(refusals, 0);
 }
 
 namespace {
@@ -644,12 +642,12 @@ TEST(InputRanges, ARootEntryThatWouldTakeTheMatesToothIsRefusedNamingIt) {
 // the design as saved byte for byte as it was; what is taken saves and opens again without a remark.
 TEST(InputRanges, AnEntryThatWouldLeaveAGearNoToothIsRefusedWholeAndWhatIsTakenSaves) {
   Sessions sessions;
-  const int cases = derived_cases();
+  property::Run run("InputRanges.AnEntryThatWouldLeaveAGearNoTooth", "MORVELL_INPUT_RANGES_CASES", 10, 5300);
   int refusals = 0;
-  for (int k = 0; k < cases; ++k) {
-    const unsigned seed = 5300 + unsigned(k);
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    std::mt19937 rng(seed);
+  for (int k = 0; k < run.cases(); ++k) {
+    if (!run.wanted(k)) continue;
+    SCOPED_TRACE(run.where(k));
+    auto rng = run.rng(k);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     const int mode = rng() % 2 ? 1 : kOverridden;
     const int units = 1 + int(rng() % 2);
@@ -696,8 +694,9 @@ TEST(InputRanges, AnEntryThatWouldLeaveAGearNoToothIsRefusedWholeAndWhatIsTakenS
       EXPECT_TRUE(r.ok()) << r.message;
       EXPECT_EQ(r.note, "");
     }
+    run.checked();
   }
-  EXPECT_GT(refusals, 0);
+  if (run.run_count() >= 10) EXPECT_GT(refusals, 0);
 }
 
 // The same over the other entries that move the tips, the roots, the form circles or the base circles
@@ -707,12 +706,13 @@ TEST(InputRanges, AnEntryThatWouldLeaveAGearNoToothIsRefusedWholeAndWhatIsTakenS
 // again without a remark.
 TEST(InputRanges, NoEntryLeavesAGearNoToothOrThePairNoWorkingPressureAngle) {
   Sessions sessions;
-  const int cases = derived_cases();
+  property::Run run("InputRanges.NoEntryLeavesAGearNoToothOrThePairNoWorkingPressureAngle",
+                    "MORVELL_INPUT_RANGES_CASES", 10, 5400);
   int refusals = 0, taken = 0;
-  for (int k = 0; k < cases; ++k) {
-    const unsigned seed = 5400 + unsigned(k);
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    std::mt19937 rng(seed);
+  for (int k = 0; k < run.cases(); ++k) {
+    if (!run.wanted(k)) continue;
+    SCOPED_TRACE(run.where(k));
+    auto rng = run.rng(k);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     const int mode = rng() % 3 == 0 ? int(rng() % 2) : kOverridden;
     const int units = 1 + int(rng() % 2);
@@ -769,9 +769,12 @@ TEST(InputRanges, NoEntryLeavesAGearNoToothOrThePairNoWorkingPressureAngle) {
       EXPECT_TRUE(r.ok()) << r.message;
       EXPECT_EQ(r.note, "");
     }
+    run.checked();
   }
-  EXPECT_GT(refusals, 0);
-  EXPECT_GT(taken, refusals);
+  if (run.run_count() >= 10) {
+    EXPECT_GT(refusals, 0);
+    EXPECT_GT(taken, refusals);
+  }
 }
 
 // A tip typed so low that the gear keeps no active profile (its rack addendum, or its tip diameter where

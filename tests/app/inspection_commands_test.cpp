@@ -22,6 +22,7 @@
 #include "measurement.h"
 #include "metrology_form.h"
 #include "program.h"
+#include "property.h"
 #include "scripted_modal_services.h"
 #include "test_support.h"
 #include "tolerances_form.h"
@@ -253,13 +254,18 @@ TEST(InspectionCommands, TolerancingLeavesTheGeometryManagerAsItFoundIt) {
 // many kinds (module, helix and teeth at random): the addenda, worked out again from the tip diameters,
 // would differ in the last digit.
 TEST(InspectionCommands, TolerancingWithoutAnEntryLeavesTheDesignAsItWas) {
-  std::mt19937 rng(4411);
-  auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
   Program p;
   DesignData& d = *p.d;
   TMainForm& m = *p.main;
-  for (int trial = 0; trial < 12; ++trial) {
-    SCOPED_TRACE(trial);
+  const auto shown = std::make_unique<DesignData>(d);
+  property::Run run("InspectionCommands.TolerancingWithoutAnEntryLeavesTheDesignAsItWas", "MORVELL_TOLERANCING_CASES",
+                    12, 4411);
+  for (int trial = 0; trial < run.cases(); ++trial) {
+    if (!run.wanted(trial)) continue;
+    SCOPED_TRACE(run.where(trial));
+    auto rng = run.rng(trial);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    d = *shown;  // each case from the design the program showed first
     d.helix_angle = trial % 3 == 0 ? 0.0f : float(uniform(5, 30));
     d.teeth[0] = int(uniform(15, 40));
     d.teeth[1] = int(d.teeth[0] * uniform(1.2, 4));
@@ -275,5 +281,6 @@ TEST(InspectionCommands, TolerancingWithoutAnEntryLeavesTheDesignAsItWas) {
     });
     m.Tolerancing1->trigger();
     EXPECT_EQ(design_file_text(d), before);
+    run.checked();
   }
 }

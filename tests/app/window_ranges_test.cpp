@@ -38,6 +38,7 @@
 #include "design_data.h"
 #include "design_file.h"
 #include "design_refresh.h"
+#include "entry_value.h"
 #include "face_offset_form.h"
 #include "field_events.h"
 #include "geometry_pass.h"
@@ -50,6 +51,7 @@
 #include "metrology_form.h"
 #include "modal_services.h"
 #include "program_design.h"
+#include "property.h"
 #include "scripted_modal_services.h"
 #include "shown_figures.h"
 #include "sn_curve_data_form.h"
@@ -406,7 +408,20 @@ void check_bound(const Bound& b, const Mode& mode, bool inside) {
     const double unit = std::pow(10.0, -k);
     value = upper ? std::ceil(edge / unit - 1e-9) * unit : std::floor(edge / unit + 1e-9) * unit;
   }
-  const QString text = b.whole ? QString::number(std::llround(value)) : typed_text(value, b.decimals);
+  QString text = b.whole ? QString::number(std::llround(value)) : typed_text(value, b.decimals);
+  // An entry outside an included bound stands for no number within it: every number its span holds (the
+  // windows' rule of what an entry typed in another unit stands for) lies past the bound by the step.
+  if (!inside && !excluded && !b.whole) {
+    const auto stands_past = [&](const QString& t) {
+      const EntrySpan span = entry_span(t.toDouble(), float(factor));
+      return upper ? span.lowest / factor >= edge + wanted : span.highest / factor <= edge - wanted;
+    };
+    for (int more = 0; more < 10 && !stands_past(text); ++more) {
+      value += out * step;
+      text = typed_text(value, b.decimals);
+    }
+    ASSERT_TRUE(stands_past(text)) << text.toStdString();
+  }
   SCOPED_TRACE(::testing::Message() << "typed \"" << text.toStdString() << "\" for the bound " << edge);
   const double entry = text.toDouble();
   const double expected = held_value(b, d, entry * factor);
@@ -863,7 +878,7 @@ namespace {
 // A random design within the main window's ranges, with what the windows other than the main window
 // depend on drawn too: units, hardness scale, materials (limited pitting where the material allows it),
 // S-N curves estimated or entered, the load fixed for the pinion or the wheel.
-void random_state(DesignData& d, std::mt19937& rng) {
+void random_state(DesignData& d, std::mt19937_64& rng) {
   const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
   const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
   static const float modules[] = {1.0f, 1.5f, 2.0f, 2.25f, 3.0f, 4.0f, 5.0f, 6.35f};
@@ -910,28 +925,40 @@ void random_state(DesignData& d, std::mt19937& rng) {
 }  // namespace
 
 // The bounds of the table on seeded random designs (random_state), each state checked at one bound of
-// one field, just inside or just outside it, in one of the modes the table gives the field. The number of
-// states comes from MORVELL_WINDOW_RANGES_CASES.
+// one field, just inside or just outside it, in one of the modes the table gives the field. A state whose
+// design the program would not save (the main window's own judgement, before any entry) is discarded. The
+// number of states comes from MORVELL_WINDOW_RANGES_CASES.
 TEST(WindowRanges, EachBoundHoldsOnRandomDesigns) {
   const std::vector<BoundRun> runs = window_bound_runs();
-  const char* env = std::getenv("MORVELL_WINDOW_RANGES_CASES");
-  const int cases = env ? std::atoi(env) : 60;
-  for (int k = 0; k < cases; ++k) {
-    const unsigned seed = 5300u + unsigned(k);
-    std::mt19937 rng(seed);
+  property::Run property("WindowRanges.EachBoundHoldsOnRandomDesigns", "MORVELL_WINDOW_RANGES_CASES", 60, 5300);
+  for (int k = 0; k < property.cases(); ++k) {
+    if (!property.wanted(k)) continue;
+    auto rng = property.rng(k);
     const BoundRun& run = runs[rng() % runs.size()];
     const Mode& base = run.modes[rng() % run.modes.size()];
     const bool inside = rng() % 2 == 0;
+    const uint64_t state_seed = rng();
     const Mode mode{base.name,
-                    [seed, base](DesignData& d) {
-                      std::mt19937 state(seed * 7919u);
+                    [state_seed, base](DesignData& d) {
+                      std::mt19937_64 state(state_seed);
                       random_state(d, state);
                       if (base.design) base.design(d);
                     },
                     base.window};
-    SCOPED_TRACE(::testing::Message() << "seed " << seed << ": " << run.bound.what << ", " << mode.name
+    SCOPED_TRACE(::testing::Message() << property.where(k) << ": " << run.bound.what << ", " << mode.name
                                       << (inside ? ", just inside" : ", just outside"));
+    {
+      auto drawn = program_design();
+      mode.design(*drawn);
+      set_unit_factors(*drawn);
+      calc_gear_geometry(*drawn);
+      if (!unsavable_after_refresh(*drawn).empty()) {
+        property.discard("drawn designs the program does not save");
+        continue;
+      }
+    }
     check_bound(run.bound, mode, inside);
+    property.checked();
   }
 }
 

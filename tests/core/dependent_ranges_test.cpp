@@ -26,6 +26,7 @@
 #include "material_table.h"
 #include "measurement_fit.h"
 #include "numeric.h"
+#include "property.h"
 #include "rack_database.h"
 #include "rack_fit.h"
 #include "search_result_file.h"
@@ -121,10 +122,14 @@ TEST(RackRanges, ARackToothWithoutHeightIsRefusedStoredAndRead) {
 // has tips above the form circles and roots below the tips, and saves), or the problem says why. Seeded
 // racks anywhere within the rack ranges, on the shipped design.
 TEST(RackFit, EveryRackWithinItsRangesFitsOrIsRefusedWithTheReason) {
-  std::mt19937 random(4511);
-  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  property::Run run("RackFit.EveryRackWithinItsRangesFitsOrIsRefusedWithTheReason", "MORVELL_RACK_FIT_CASES", 150,
+                    4511);
   int fitted = 0, refused = 0;
-  for (int n = 0; n < 150; ++n) {
+  for (int n = 0; n < run.cases(); ++n) {
+    if (!run.wanted(n)) continue;
+    SCOPED_TRACE(run.where(n));
+    auto random = run.rng(n);
+    auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     auto d = shipped_design();
     BasicRack& r = d->basic_rack;
     for (int g = 0; g < 2; ++g) {
@@ -167,22 +172,29 @@ TEST(RackFit, EveryRackWithinItsRangesFitsOrIsRefusedWithTheReason) {
       roundings_fit = roundings_fit && taken <= width + 1e-3L;
       roundings_clear = roundings_clear && taken <= width - 1e-3L;
     }
+    // Saved, the design opens (the reader works out an opened design from its stored proportions, whose
+    // form circle an undercutting rack tip can raise above the rack's own).
+    const DesignFileResult saved = check_design_text(*d, design_file_text(*d));
     SCOPED_TRACE(problem);
     if (problem.empty()) {
       ++fitted;
       EXPECT_TRUE(fits);
       EXPECT_TRUE(roundings_fit);
       EXPECT_EQ(tooth_proportions_problem(*d), "");
+      EXPECT_TRUE(saved.ok()) << saved.detail;
     } else {
       ++refused;
-      // Refused only where the rack leaves no tooth or no active profile, or its tip roundings do not fit
-      // its tooth (allowing for the rounding at the edge).
-      EXPECT_FALSE(fits && tooth_proportions_problem(*d).empty() && roundings_clear);
+      // Refused only where the rack leaves no tooth or no active profile, in the design or in the design
+      // saved, or its tip roundings do not fit its tooth (allowing for the rounding at the edge).
+      EXPECT_FALSE(fits && saved.ok() && tooth_proportions_problem(*d).empty() && roundings_clear);
       if (problem.find("fillet radius coefficient") != std::string::npos) EXPECT_FALSE(roundings_clear);
     }
+    run.checked();
   }
-  EXPECT_GT(fitted, 10);
-  EXPECT_GT(refused, 10);
+  if (run.run_count() >= 100) {  // both sides are reached
+    EXPECT_GT(fitted, run.run_count() / 30);
+    EXPECT_GT(refused, run.run_count() / 30);
+  }
 }
 
 // The racks the issue was found with: each refused with its reason, and the design keeps a rack that
@@ -200,6 +212,18 @@ TEST(RackFit, RacksThatLeaveNoToothAreRefusedNamingTheValue) {
       {[](BasicRack& r) { r.pressure_angle = 9.9f; }, "pressure angle"},
       {[](BasicRack& r) { r.pressure_angle = 35; }, "pressure angle"},
       {[](BasicRack& r) { r.dedendum_coeff[0] = -0.8f; }, "tip diameter of the pinion"},
+      // A deep rack at 12 degrees whose tip undercuts the pinion's flank: the form circle of the rack's flank
+      // lies below the tip, the one of the outline that a saved design opens with above it.
+      {[](BasicRack& r) {
+         r.addendum_coeff[0] = 1.7065f;
+         r.dedendum_coeff[0] = 1.5129f;
+         r.fillet_radius_coeff[0] = 0.6348f;
+         r.addendum_coeff[1] = 0.3848f;
+         r.dedendum_coeff[1] = -0.1037f;
+         r.fillet_radius_coeff[1] = 0.0205f;
+         r.pressure_angle = 12.1436f;
+       },
+       "the tip diameter of the pinion (58.079 mm) lies below the form circle of its flank (58.108 mm)"},
       // Roundings of 0.65 m on a tooth of 1.25 m at 20 degrees: its tip, pi / 2 - 2.5 tan 20 + 0.2 / cos 20
       // = 0.8737 m wide with a protuberance of 0.1 m, holds roundings of at most
       // 0.8737 cos 20 / (2 (1 - sin 20)) = 0.6239 m each (named rounded down, so that it is taken).
@@ -221,12 +245,13 @@ TEST(RackFit, RacksThatLeaveNoToothAreRefusedNamingTheValue) {
 // that coefficient, as the message prints it, is taken on the same design, and one a hundredth above it
 // is refused. Seeded racks (dedendum, angle) on designs of modules across the window's range.
 TEST(RackFit, TheLargestFilletCoefficientNamedIsTaken) {
-  const unsigned seed = 4514;
-  std::mt19937 random(seed);
-  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  property::Run run("RackFit.TheLargestFilletCoefficientNamedIsTaken", "MORVELL_LARGEST_FILLET_CASES", 40, 4514);
   int named = 0;
-  for (int n = 0; n < 40; ++n) {
-    SCOPED_TRACE(::testing::Message() << "case " << n << " of seed " << seed);
+  for (int n = 0; n < run.cases(); ++n) {
+    if (!run.wanted(n)) continue;
+    SCOPED_TRACE(run.where(n));
+    auto random = run.rng(n);
+    auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     auto d = shipped_design();
     change_module(*d, std::exp(between(std::log(kSmallestModule), std::log(kLargestModule))));
     BasicRack& r = d->basic_rack;
@@ -237,7 +262,12 @@ TEST(RackFit, TheLargestFilletCoefficientNamedIsTaken) {
     r.fillet_radius_coeff[1] = 0.0f;  // the wheel's roundings fit at any angle
     const std::string problem = rack_fit_problem(*d);
     const std::size_t at = problem.find("at most ");
-    if (at == std::string::npos) continue;
+    if (at == std::string::npos) {
+      // The largest fillet coefficient of the range fits: no word of the fillet.
+      EXPECT_EQ(problem.find("fillet radius coefficient"), std::string::npos) << problem;
+      run.checked();
+      continue;
+    }
     ++named;
     const float largest = std::strtof(problem.c_str() + at + 8, nullptr);
     SCOPED_TRACE(problem + " on a module of " + std::to_string(d->normal_module));
@@ -245,8 +275,9 @@ TEST(RackFit, TheLargestFilletCoefficientNamedIsTaken) {
     EXPECT_EQ(rack_fit_problem(*d).find("fillet radius coefficient"), std::string::npos) << rack_fit_problem(*d);
     r.fillet_radius_coeff[0] = largest + 0.01f;
     EXPECT_NE(rack_fit_problem(*d).find("fillet radius coefficient"), std::string::npos);
+    run.checked();
   }
-  EXPECT_GT(named, 10);
+  if (run.run_count() >= 40) EXPECT_GT(named, run.run_count() / 4);
 }
 
 // The racks shipped in data/ are chosen on the design the program starts with, at modules across the
@@ -617,10 +648,12 @@ TEST(DependentRanges, AnOverrideKeepsTeethThinnedForTheLargestBacklash) {
 // chamfer angle lies within the bound its module, face and outside diameter set, the design saves, and
 // a second round finds nothing more.
 TEST(DependentRanges, AfterTheCorrectionsEveryBoundHolds) {
-  std::mt19937 random(4508);
-  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
-  for (int n = 0; n < 200; ++n) {
-    SCOPED_TRACE(::testing::Message() << "case " << n << " of seed 4508");
+  property::Run run("DependentRanges.AfterTheCorrectionsEveryBoundHolds", "MORVELL_CORRECTED_BOUNDS_CASES", 200, 4508);
+  for (int n = 0; n < run.cases(); ++n) {
+    if (!run.wanted(n)) continue;
+    SCOPED_TRACE(run.where(n));
+    auto random = run.rng(n);
+    auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     auto d = shipped_design();
     d->geometry_manager_mode = 0;
     d->constraints_use_defaults = 0;
@@ -670,6 +703,7 @@ TEST(DependentRanges, AfterTheCorrectionsEveryBoundHolds) {
     // Nothing is corrected again (a tip pointed by an angle raised after the tip-width check would be);
     // what is told without a correction stays told.
     for (const auto& [kind, count] : refreshed(*d)) EXPECT_TRUE(told_without_correction(kind)) << int(kind);
+    run.checked();
   }
 }
 
@@ -734,10 +768,13 @@ TEST(DependentRanges, ASoundDesignIsNeverToldItHasNoActiveProfile) {
   set_startup_values(*start);
   EXPECT_EQ(refreshed(*start)[GeometryWarning::no_active_profile], 0);
   EXPECT_EQ(refreshed(*shipped_design())[GeometryWarning::no_active_profile], 0);
-  std::mt19937 random(4515);
-  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
-  for (int n = 0; n < 60; ++n) {
-    SCOPED_TRACE(::testing::Message() << "case " << n << " of seed 4515");
+  property::Run run("DependentRanges.ASoundDesignIsNeverToldItHasNoActiveProfile", "MORVELL_SOUND_DESIGN_CASES", 60,
+                    4515);
+  for (int n = 0; n < run.cases(); ++n) {
+    if (!run.wanted(n)) continue;
+    SCOPED_TRACE(run.where(n));
+    auto random = run.rng(n);
+    auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     auto d = shipped_design();
     d->geometry_manager_mode = 0;
     d->tooth_proportion_mode = n % 3;
@@ -757,6 +794,7 @@ TEST(DependentRanges, ASoundDesignIsNeverToldItHasNoActiveProfile) {
     EXPECT_EQ(told.count(GeometryWarning::no_active_profile), 0u);
     // The tooth has a flank: its tip lies above the base circle and the form circle of its rack.
     for (int i = 0; i < 2; ++i) EXPECT_GT(d->eap_diameter[i], std::fmax(d->base_diameter[i], d->rack_form_diameter[i]));
+    run.checked();
   }
 }
 
@@ -829,11 +867,14 @@ TEST(DependentRanges, AFarOffBallIsRefusedWhereABallFitsAndToldWhereNone) {
 // fillet radius never passes what the fillet field takes, 1 x m_n, a factor above that is brought back to
 // 1 and said, and the design saves and opens again alike.
 TEST(DependentRanges, AFilletCutByTheConstraintsStaysWithinTheFilletField) {
-  std::mt19937 random(4512);
-  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  property::Run run("DependentRanges.AFilletCutByTheConstraintsStaysWithinTheFilletField",
+                    "MORVELL_FILLET_CONSTRAINT_CASES", 60, 4512);
   int above_one = 0;
-  for (int n = 0; n < 60; ++n) {
-    SCOPED_TRACE(::testing::Message() << "case " << n << " of seed 4512");
+  for (int n = 0; n < run.cases(); ++n) {
+    if (!run.wanted(n)) continue;
+    SCOPED_TRACE(run.where(n));
+    auto random = run.rng(n);
+    auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     auto d = shipped_design();
     d->geometry_manager_mode = 0;
     change_module(*d, between(1.2f, 8.0f));
@@ -871,8 +912,9 @@ TEST(DependentRanges, AFilletCutByTheConstraintsStaysWithinTheFilletField) {
     ASSERT_TRUE(r.ok()) << r.detail;
     work_out_opened_design(*opened);
     EXPECT_EQ(design_file_text(*opened), text);
+    run.checked();
   }
-  EXPECT_GT(above_one, 10);
+  if (run.run_count() >= 60) EXPECT_GT(above_one, run.run_count() / 6);
 }
 
 int chamfer_property_cases() {
@@ -930,10 +972,14 @@ TEST(SearchRecords, ARecordIsUsableExactlyWhenTheDesignTakingItCanBeSaved) {
   auto start = std::make_unique<DesignData>();
   set_startup_values(*start);
   calc_gear_geometry(*start);
-  std::mt19937 random(4506);
-  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  property::Run run("SearchRecords.ARecordIsUsableExactlyWhenTheDesignTakingItCanBeSaved",
+                    "MORVELL_SEARCH_RECORD_CASES", 300, 4506);
   int usable = 0;
-  for (int n = 0; n < 300; ++n) {
+  for (int n = 0; n < run.cases(); ++n) {
+    if (!run.wanted(n)) continue;
+    SCOPED_TRACE(run.where(n));
+    auto random = run.rng(n);
+    auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     DesignPointRecord r;
     r.search_pass = 1 + n % 2;
     r.normal_module = between(0.5f, 10);
@@ -955,10 +1001,11 @@ TEST(SearchRecords, ARecordIsUsableExactlyWhenTheDesignTakingItCanBeSaved) {
     auto d = std::make_unique<DesignData>(*start);
     store_design_point(r, *d);
     const bool saves = check_design_values(*d).ok();
-    EXPECT_EQ(design_point_usable(r), saves) << n << " " << check_design_values(*d).detail;
+    EXPECT_EQ(design_point_usable(r), saves) << check_design_values(*d).detail;
     usable += saves;
+    run.checked();
   }
-  EXPECT_GT(usable, 20);
+  if (run.run_count() >= 300) EXPECT_GT(usable, run.run_count() / 15);  // both sides are reached
 }
 
 // A record the readers' fuzzing found: a minimum root fillet factor of 49.12 at module 2.5, which the

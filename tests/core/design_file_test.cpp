@@ -25,6 +25,7 @@
 #include "full_disk.h"
 #include "geometry_pass.h"
 #include "numeric.h"
+#include "property.h"
 #include "startup_values.h"
 
 namespace morvell {
@@ -326,11 +327,14 @@ TEST(DesignFile, SaveAndOpenMoveNoValueOfARefreshedDesign) {
 // mode: saved and opened again, each keeps its teeth and saves to the same bytes, and so does the design
 // that was saved when it is refreshed again.
 TEST(DesignFile, ADesignWhoseTeethFollowTheCentreDistanceOpensWithItsTeeth) {
-  std::mt19937 rng(4511);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  property::Run run("DesignFile.ADesignWhoseTeethFollowTheCentreDistanceOpensWithItsTeeth",
+                    "MORVELL_FOLLOWING_OWN_RATIO_CASES", 200, 4511);
   int other_teeth_by_own_ratio = 0;
-  for (int c = 0; c < 200; ++c) {
-    SCOPED_TRACE("case " + std::to_string(c));
+  for (int c = 0; c < run.cases(); ++c) {
+    if (!run.wanted(c)) continue;
+    SCOPED_TRACE(run.where(c));
+    auto rng = run.rng(c);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     auto d = std::make_unique<DesignData>(shipped_design());
     d->geometry_manager_mode = 2;
     d->normal_module = float(uniform(1, 6));
@@ -359,8 +363,9 @@ TEST(DesignFile, ADesignWhoseTeethFollowTheCentreDistanceOpensWithItsTeeth) {
     work_out_opened_design(*d);  // the design saved, refreshed again in its session
     EXPECT_EQ(d->teeth[0], teeth[0]);
     EXPECT_EQ(d->teeth[1], teeth[1]);
+    run.checked();
   }
-  EXPECT_GT(other_teeth_by_own_ratio, 0);  // the cases that matter were reached
+  if (run.run_count() >= 100) EXPECT_GT(other_teeth_by_own_ratio, 0);  // the cases that matter were reached
 }
 
 TEST(DesignFile, WriterRederivesRatiosAndShiftSumLikeTheReader) {
@@ -1030,23 +1035,36 @@ TEST(DesignFile, ReadErrorsEndlessAndForeignSourcesAreRefused) {
 namespace morvell {
 namespace {
 
-int overridden_centre_cases() {
-  if (const char* v = std::getenv("MORVELL_OVERRIDDEN_CENTRE_CASES")) return std::max(1, std::atoi(v));
-  return 24;
+// Whether each gear of an opened design keeps a tooth (its tip above its root and its form circle) and the
+// pair a working pressure angle: "" or what is lost.
+std::string lost_by_opened(const DesignData& d) {
+  std::ostringstream lost;
+  if (!std::isfinite(d.working_transverse_pressure_angle)) lost << "no working pressure angle; ";
+  for (int i = 0; i < 2; ++i) {
+    if (!(d.tip_diameter[i] >= d.rack_form_diameter[i]))
+      lost << (i ? "wheel" : "pinion") << " tip " << d.tip_diameter[i] << " below its form circle "
+           << d.rack_form_diameter[i] << "; ";
+    if (!(d.tip_diameter[i] > d.root_diameter[i]))
+      lost << (i ? "wheel" : "pinion") << " tip " << d.tip_diameter[i] << " not above its root " << d.root_diameter[i]
+           << "; ";
+  }
+  return lost.str();
 }
 
 // Seeded states with the geometry manager overridden: module, pressure angle, helix, teeth, shifts and
 // rack proportions drawn within the windows' ranges, the centre distance a random share of the
-// zero-backlash one. Where the reader refuses the centre distance naming the least, that least (as the
-// message prints it) opens, one a thousandth of a millimetre below it does not, and the design opened
-// has each tip above its root and form circles and a working pressure angle. No file takes a second.
+// zero-backlash one. The file either opens, and the design opened has each tip above its root and form
+// circles and a working pressure angle; or the reader refuses the centre distance naming the least, that
+// least (as the message prints it) opens with such teeth, and one a thousandth of a millimetre below it
+// does not. No file takes a second.
 TEST(DesignFile, TheLeastOverriddenCentreDistanceNamedOpensProperty) {
-  const unsigned seed = 4512;
-  std::mt19937 rng(seed);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-  const int cases = overridden_centre_cases();
+  property::Run run("DesignFile.TheLeastOverriddenCentreDistanceNamedOpensProperty", "MORVELL_OVERRIDDEN_CENTRE_CASES",
+                    24, 4512);
   int refused = 0;
-  for (int n = 0; n < cases; ++n) {
+  for (int n = 0; n < run.cases(); ++n) {
+    if (!run.wanted(n)) continue;
+    auto rng = run.rng(n);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     auto d = std::make_unique<DesignData>(shipped_design());
     const double m = uniform(0.5, 8.0);
     d->normal_module = float(m);
@@ -1079,8 +1097,8 @@ TEST(DesignFile, TheLeastOverriddenCentreDistanceNamedOpensProperty) {
     };
     const double a0 = double(d->centre_distance);
     std::ostringstream state;
-    state << "seed " << seed << " state " << n << ": m " << m << " z " << d->teeth[0] << "/" << d->teeth[1]
-          << " beta " << d->helix_angle << " a " << a0 * share;
+    state << run.where(n) << ": m " << m << " z " << d->teeth[0] << "/" << d->teeth[1] << " beta " << d->helix_angle
+          << " a " << a0 * share;
     SCOPED_TRACE(state.str());
     auto timed_read = [&](double a, DesignData& into) {
       const auto start = std::chrono::steady_clock::now();
@@ -1089,9 +1107,24 @@ TEST(DesignFile, TheLeastOverriddenCentreDistanceNamedOpensProperty) {
       EXPECT_LT(seconds, 1.0) << a;
       return r;
     };
+    // The drawn design itself, overridden at its own centre distance, is one the program holds.
+    {
+      auto own = std::make_unique<DesignData>(shipped_design());
+      const DesignFileResult r = timed_read(a0, *own);
+      if (!r.ok()) {
+        run.discard("drawn designs the reader refuses at their own centre distance");
+        continue;
+      }
+    }
     auto opened = std::make_unique<DesignData>(shipped_design());
     const DesignFileResult r = timed_read(a0 * share, *opened);
-    if (r.ok() || r.field != 5) continue;
+    if (r.ok()) {
+      work_out_opened_design(*opened);
+      EXPECT_EQ(lost_by_opened(*opened), "");
+      run.checked();
+      continue;
+    }
+    ASSERT_EQ(r.field, 5) << r.message;
     const size_t at = r.message.find("at least ");
     ASSERT_NE(at, std::string::npos) << r.message;
     const double least = std::strtod(r.message.c_str() + at + 9, nullptr);
@@ -1100,17 +1133,14 @@ TEST(DesignFile, TheLeastOverriddenCentreDistanceNamedOpensProperty) {
     const DesignFileResult ok = timed_read(least, *opened);
     ASSERT_TRUE(ok.ok()) << least << ": " << ok.message << "\n(refused: " << r.message << ")";
     work_out_opened_design(*opened);
-    EXPECT_TRUE(std::isfinite(opened->working_transverse_pressure_angle));
-    for (int i = 0; i < 2; ++i) {
-      EXPECT_GE(opened->tip_diameter[i], opened->rack_form_diameter[i]) << i;
-      EXPECT_GT(opened->tip_diameter[i], opened->root_diameter[i]) << i;
-    }
+    EXPECT_EQ(lost_by_opened(*opened), "");
     if (least - 1e-3 > 0.0) {
       opened = std::make_unique<DesignData>(shipped_design());
       EXPECT_EQ(timed_read(least - 1e-3, *opened).field, 5) << least;
     }
+    run.checked();
   }
-  EXPECT_GT(refused, cases / 4);
+  if (run.run_count() >= 20) EXPECT_GT(refused, run.run_count() / 4);  // the least was named often
 }
 
 }  // namespace
@@ -1173,22 +1203,18 @@ TEST(DesignFile, AnOverriddenTinyCentreDistanceIsJudgedQuicklyAndNamesAnAttainab
 namespace morvell {
 namespace {
 
-int following_teeth_cases() {
-  if (const char* v = std::getenv("MORVELL_FOLLOWING_TEETH_CASES")) return std::max(1, std::atoi(v));
-  return 60;
-}
-
 // With the numbers of teeth following the centre distance the wheel's shift is worked out from the
 // centre distance; the file holds it rounded. Seeded designs over the whole of the windows' ranges (modules
 // of 0.5 to 20 mm, up to 999 teeth, centre distances up to 5000 mm, pressure and helix angles, ratios and
 // pinion shifts): each one the refresh takes saves and opens again, and gives the same bytes when saved.
 TEST(DesignFile, EveryDesignWhoseTeethFollowTheCentreDistanceOpensProperty) {
-  const unsigned seed = 4513;
-  std::mt19937 rng(seed);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-  int reached = 0;
-  for (int c = 0, cases = following_teeth_cases(); c < cases; ++c) {
-    SCOPED_TRACE("seed " + std::to_string(seed) + " case " + std::to_string(c));
+  property::Run run("DesignFile.EveryDesignWhoseTeethFollowTheCentreDistanceOpensProperty",
+                    "MORVELL_FOLLOWING_TEETH_CASES", 60, 4513);
+  for (int c = 0; c < run.cases(); ++c) {
+    if (!run.wanted(c)) continue;
+    SCOPED_TRACE(run.where(c));
+    auto rng = run.rng(c);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     auto d = std::make_unique<DesignData>(shipped_design());
     d->geometry_manager_mode = 2;
     d->normal_module = float(std::exp(uniform(std::log(0.5), std::log(20.0))));
@@ -1201,22 +1227,30 @@ TEST(DesignFile, EveryDesignWhoseTeethFollowTheCentreDistanceOpensProperty) {
     const double centre =
         d->normal_module * z1 * (1 + d->desired_ratio) / (2 * std::cos(d->helix_angle * kPi / 180)) +
         uniform(0, 1) * d->normal_module;
-    if (!(centre <= kLargestCentreDistance)) continue;
+    if (!(centre <= kLargestCentreDistance)) {
+      run.discard("centre distances beyond the largest");
+      continue;
+    }
     d->centre_distance = float(centre);
     work_out_opened_design(*d);
     // Only teeth that fill the centre distance (none do where it is too small for the fewest teeth).
-    if (!(std::fabs(double(d->centre_distance_from_shifts) - centre) <= 1e-5 * centre)) continue;
+    if (!(std::fabs(double(d->centre_distance_from_shifts) - centre) <= 1e-5 * centre)) {
+      run.discard("centre distances no teeth fill");
+      continue;
+    }
     const std::string text = design_file_text(*d);
     auto opened = std::make_unique<DesignData>(shipped_design());
     const DesignFileResult r = read_design_text(*opened, text, "following.mvl");
-    if (!r.ok() && r.field != 16) continue;  // refused for another value than the wheel's shift (a tooth cut away)
-    ++reached;
+    if (!r.ok() && r.field != 16) {  // refused for another value than the wheel's shift (a tooth cut away)
+      run.discard("designs refused for another value than the wheel's shift");
+      continue;
+    }
     ASSERT_TRUE(r.ok()) << r.message << "\nmodule " << d->normal_module << " centre " << d->centre_distance
                         << " teeth " << d->teeth[0] << "/" << d->teeth[1];
     work_out_opened_design(*opened);
     EXPECT_EQ(design_file_text(*opened), text);
+    run.checked();
   }
-  EXPECT_GT(reached, following_teeth_cases() / 3);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "design_data.h"
 #include "design_refresh.h"
 #include "geometry_warnings.h"
+#include "property.h"
 #include "shipped_design.h"
 #include "shown_figures.h"
 
@@ -61,10 +62,13 @@ TEST(DesignRefresh, NormalBacklashStaysAsEnteredWhateverItsSplit) {
 // the centre distance alone in mode 1) and at times the outline's form circle by a step of its search;
 // and a protuberance set for the root fillet was judged against the thinning only by the next refresh.
 TEST(DesignRefresh, ASecondRefreshOfASeededDesignChangesNothing) {
-  std::mt19937 rng(4530);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-  for (int c = 0; c < 300; ++c) {
-    SCOPED_TRACE(::testing::Message() << "case " << c);
+  property::Run run("DesignRefresh.ASecondRefreshOfASeededDesignChangesNothing", "MORVELL_SECOND_REFRESH_CASES", 300,
+                    4530);
+  for (int c = 0; c < run.cases(); ++c) {
+    if (!run.wanted(c)) continue;
+    SCOPED_TRACE(run.where(c));
+    auto rng = run.rng(c);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     auto d = rated_shipped_design();
     d->geometry_manager_mode = int32_t(rng() % 2);
     d->helix_angle = rng() % 2 ? 0.0f : float(uniform(5, 30));
@@ -82,6 +86,7 @@ TEST(DesignRefresh, ASecondRefreshOfASeededDesignChangesNothing) {
       EXPECT_EQ(d->thickness_finished_transverse[i], thickness[i]);
       EXPECT_EQ(d->form_diameter[i], form[i]);
     }
+    run.checked();
   }
 }
 

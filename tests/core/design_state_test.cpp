@@ -22,6 +22,7 @@
 #include "load_relations.h"
 #include "measured_teeth.h"
 #include "numeric.h"
+#include "property.h"
 #include "startup_values.h"
 #include "tooth_profile.h"
 
@@ -46,7 +47,7 @@ std::vector<Finding> refresh(DesignData& d) {
 
 // A random pair with the module fixed (the centre distance follows), its tooth proportions from a 1 /
 // 1.25 / 0.3 rack with the shifts, balls and spans chosen for another module and other teeth.
-std::unique_ptr<DesignData> random_pair(std::mt19937& rng) {
+std::unique_ptr<DesignData> random_pair(std::mt19937_64& rng) {
   auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
   auto integer = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
   auto d = std::make_unique<DesignData>();
@@ -182,9 +183,12 @@ TEST(ChosenMeasurements, BallsTypedForAnotherModuleAreChangedToFit) {
 // module. After a refresh every chosen ball and span is inside the rule (worked out here) or not
 // available with its warning; a second refresh changes no ball, span or measurement.
 TEST(ChosenMeasurements, EveryChangeLeavesBallsAndSpansInsideTheRuleOrNotAvailable) {
-  std::mt19937 rng(4402);
-  for (int trial = 0; trial < 60; ++trial) {
-    SCOPED_TRACE(trial);
+  property::Run run("ChosenMeasurements.EveryChangeLeavesBallsAndSpansInsideTheRuleOrNotAvailable",
+                    "MORVELL_CHOSEN_MEASUREMENT_CASES", 60, 4402);
+  for (int trial = 0; trial < run.cases(); ++trial) {
+    if (!run.wanted(trial)) continue;
+    SCOPED_TRACE(run.where(trial));
+    auto rng = run.rng(trial);
     auto d = random_pair(rng);
     const auto found = refresh(*d);
     expect_judged(*d, found);
@@ -199,16 +203,20 @@ TEST(ChosenMeasurements, EveryChangeLeavesBallsAndSpansInsideTheRuleOrNotAvailab
       EXPECT_TRUE(std::memcmp(&d->ball_measurement_finished[i], &once->ball_measurement_finished[i], 4) == 0);
       EXPECT_TRUE(std::memcmp(&d->chordal_span_finished[i], &once->chordal_span_finished[i], 4) == 0);
     }
+    run.checked();
   }
 }
 
 // The design search's pick shows the balls and spans the main window will show: the same changes,
 // without a word.
 TEST(ChosenMeasurements, APickedDesignHasTheBallsTheRefreshGivesIt) {
-  std::mt19937 rng(4403);
+  property::Run run("ChosenMeasurements.APickedDesignHasTheBallsTheRefreshGivesIt", "MORVELL_PICKED_MEASUREMENT_CASES",
+                    30, 4403);
   int changed = 0;
-  for (int trial = 0; trial < 30; ++trial) {
-    SCOPED_TRACE(trial);
+  for (int trial = 0; trial < run.cases(); ++trial) {
+    if (!run.wanted(trial)) continue;
+    SCOPED_TRACE(run.where(trial));
+    auto rng = run.rng(trial);
     auto picked = random_pair(rng);
     calc_gear_geometry(*picked);
     changed += fit_chosen_measurements(*picked);
@@ -220,8 +228,9 @@ TEST(ChosenMeasurements, APickedDesignHasTheBallsTheRefreshGivesIt) {
       EXPECT_TRUE(std::memcmp(&picked->ball_measurement_finished[i], &shown->ball_measurement_finished[i], 4) == 0);
       EXPECT_TRUE(std::memcmp(&picked->chordal_span_finished[i], &shown->chordal_span_finished[i], 4) == 0);
     }
+    run.checked();
   }
-  EXPECT_GT(changed, 0);
+  if (run.run_count() >= 30) EXPECT_GT(changed, 0);
 }
 
 // ----- A load entered for the wheel -----
@@ -229,10 +238,15 @@ TEST(ChosenMeasurements, APickedDesignHasTheBallsTheRefreshGivesIt) {
 // The example of the report: fixed for the wheel, 1000 rpm and 500 N m at the wheel stay so when the
 // ratio becomes 2 (and on every later change of the teeth); the pinion's speed, torque and cycles follow
 // them, the running time and the power stay. Fixed for the pinion, the pinion's stay.
+// Each case a run of forty changes of the teeth, the load fixed for the pinion and the wheel by turns.
 TEST(EnteredLoad, TheEnteredGearKeepsItsSpeedAndTorqueWhateverTheTeeth) {
-  std::mt19937 rng(4404);
-  for (const int fixed_for : {1, 2}) {
-    SCOPED_TRACE(fixed_for);
+  property::Run run("EnteredLoad.TheEnteredGearKeepsItsSpeedAndTorqueWhateverTheTeeth", "MORVELL_ENTERED_LOAD_CASES",
+                    2, 4404);
+  for (int c = 0; c < run.cases(); ++c) {
+    if (!run.wanted(c)) continue;
+    SCOPED_TRACE(run.where(c));
+    auto rng = run.rng(c);
+    const int fixed_for = 1 + c % 2;
     auto d = std::make_unique<DesignData>();
     set_startup_values(*d);
     d->geometry_manager_mode = 0;
@@ -265,6 +279,7 @@ TEST(EnteredLoad, TheEnteredGearKeepsItsSpeedAndTorqueWhateverTheTeeth) {
       EXPECT_EQ(d->life_hours, hours);
       EXPECT_EQ(d->power, power);
     }
+    run.checked();
   }
 }
 
@@ -320,11 +335,13 @@ TEST(EnteredLoad, ANewLoadAndTheStoredCasesFollowFromTheirOwnTeeth) {
 // refresh brings an offset beyond 0.99 of the faces' common width without offset back to that bound and
 // says so, and the faces then overlap.
 TEST(FacesApart, EveryWidthComesFromTheCurrentFaces) {
-  std::mt19937 rng(4405);
-  auto uniform = [&](double a, double b) { return float(std::uniform_real_distribution<double>(a, b)(rng)); };
+  property::Run run("FacesApart.EveryWidthComesFromTheCurrentFaces", "MORVELL_FACES_APART_CASES", 80, 4405);
   int apart = 0, brought_back = 0;
-  for (int trial = 0; trial < 80; ++trial) {
-    SCOPED_TRACE(trial);
+  for (int trial = 0; trial < run.cases(); ++trial) {
+    if (!run.wanted(trial)) continue;
+    SCOPED_TRACE(run.where(trial));
+    auto rng = run.rng(trial);
+    auto uniform = [&](double a, double b) { return float(std::uniform_real_distribution<double>(a, b)(rng)); };
     // An earlier design with wide overlapping faces leaves its widths behind.
     auto d = std::make_unique<DesignData>();
     set_startup_values(*d);
@@ -375,9 +392,12 @@ TEST(FacesApart, EveryWidthComesFromTheCurrentFaces) {
     }
     std::tie(ws, we) = usable_wheel(d->face_width_offset);
     EXPECT_NEAR(d->active_face_width, std::min(pe, we) - std::max(ps, ws), 1e-4);
+    run.checked();
   }
-  EXPECT_GT(apart, 10);
-  EXPECT_GT(brought_back, 10);
+  if (run.run_count() >= 80) {  // both sides are reached
+    EXPECT_GT(apart, run.run_count() / 8);
+    EXPECT_GT(brought_back, run.run_count() / 8);
+  }
 }
 
 // ----- Hardness -----
@@ -386,23 +406,27 @@ TEST(FacesApart, EveryWidthComesFromTheCurrentFaces) {
 // HRC 44 = HV 434 = HB 409, HRC 45 = HV 446 = HB 421); taken to another scale and back it comes back
 // within the rounding of a float; a row's own key gives the row's value.
 TEST(HardnessBetweenRows, ConversionsRunStraightBetweenRowsAndComeBack) {
-  std::mt19937 rng(4406);
-  for (int trial = 0; trial < 200; ++trial) {
+  property::Run run("HardnessBetweenRows.ConversionsRunStraightBetweenRowsAndComeBack", "MORVELL_HARDNESS_ROW_CASES",
+                    300, 4406);
+  for (int trial = 0; trial < run.cases(); ++trial) {
+    if (!run.wanted(trial)) continue;
+    SCOPED_TRACE(run.where(trial));
+    auto rng = run.rng(trial);
+    // Between HRC 44 and 45, and the HV of the same share between 434 and 446.
     const double t = std::uniform_real_distribution<double>(0, 1)(rng);
-    const float hrc = float(44 + t);
-    const double share = (double(hrc) - 44);
-    EXPECT_NEAR(interpolate_hardness(hrc, kHrcToHb), 409 + 12 * share, 1e-4) << hrc;
-    EXPECT_NEAR(interpolate_hardness(hrc, kHrcToHv), 434 + 12 * share, 1e-4) << hrc;
-    const float hv = float(434 + 12 * t);
-    EXPECT_NEAR(interpolate_hardness(hv, kHvToHb), 409 + (double(hv) - 434), 1e-4) << hv;
-  }
-  std::uniform_real_distribution<double> any(20.5, 51.5);
-  for (int trial = 0; trial < 300; ++trial) {
-    const float hrc = float(any(rng));
+    const float between = float(44 + t);
+    const double share = (double(between) - 44);
+    EXPECT_NEAR(interpolate_hardness(between, kHrcToHb), 409 + 12 * share, 1e-4) << between;
+    EXPECT_NEAR(interpolate_hardness(between, kHrcToHv), 434 + 12 * share, 1e-4) << between;
+    const float hv_between = float(434 + 12 * t);
+    EXPECT_NEAR(interpolate_hardness(hv_between, kHvToHb), 409 + (double(hv_between) - 434), 1e-4) << hv_between;
+    // Any hardness of the table's span, to the other scales and back.
+    const float hrc = float(std::uniform_real_distribution<double>(20.5, 51.5)(rng));
     const float hb = interpolate_hardness(hrc, kHrcToHb), hv = interpolate_hardness(hrc, kHrcToHv);
     EXPECT_NEAR(interpolate_hardness(hb, kHbToHrc), hrc, 4e-6 * hrc) << hrc;
     EXPECT_NEAR(interpolate_hardness(hv, kHvToHrc), hrc, 4e-6 * hrc) << hrc;
     EXPECT_NEAR(interpolate_hardness(hv, kHvToHb), hb, 4e-6 * hb) << hrc;
+    run.checked();
   }
   for (const float key : {20.0f, 30.0f, 45.0f, 52.0f}) EXPECT_EQ(interpolate_hardness(key, kHrcToHb), convert_hardness(key, kHrcToHb));
 }

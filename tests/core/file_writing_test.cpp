@@ -26,6 +26,7 @@
 #include "file_reading.h"
 #include "full_disk.h"
 #include "other_user.h"
+#include "property.h"
 
 namespace morvell {
 namespace {
@@ -621,26 +622,33 @@ TEST(FileWriting, APipeNeverHoldsAWriter) {
 
 // The history is bounded: an append that would take it beyond its bound passes every record it holds on,
 // whole, to the older file and starts it again. Each file holds whole records only, the newest record is
-// always in the history, and the two files together hold the newest records in order.
+// always in the history, and the two files together hold the newest records in order. Each case a history
+// of 300 records of seeded lengths.
 TEST(FileWriting, AFullHistoryPassesItsRecordsOnAndStartsAgain) {
   const std::string path = "fw_history.dat", older = "fw_history_old.dat";
-  std::filesystem::remove(path);
-  std::filesystem::remove(older);
   const AppendBound bound{1000, older};
-  std::vector<std::string> records;
-  std::mt19937 random(7);
-  for (int i = 0; i < 300; ++i) {
-    records.push_back("-" + std::to_string(i + 1) + " " + std::string(std::uniform_int_distribution<int>(10, 300)(random), 'x') + "\r\n");
-    ASSERT_TRUE(append_file(path, records.back(), bound).ok());
-    const std::string now = file_bytes(path), before = file_bytes(older);
-    ASSERT_LE(now.size(), bound.max_bytes);
-    ASSERT_LE(before.size(), bound.max_bytes);
-    // The records, newest last, as the two files hold them: a run of the newest records, whole.
-    const std::string both = before + now;
-    std::string expected;
-    for (std::size_t k = records.size(); k-- > 0 && expected.size() < both.size();) expected = records[k] + expected;
-    ASSERT_EQ(both, expected) << "after record " << i + 1;
-    ASSERT_TRUE(now.size() >= records.back().size() && now.compare(now.size() - records.back().size(), std::string::npos, records.back()) == 0);
+  property::Run run("FileWriting.AFullHistoryPassesItsRecordsOnAndStartsAgain", "MORVELL_HISTORY_BOUND_CASES", 1, 7);
+  for (int c = 0; c < run.cases(); ++c) {
+    if (!run.wanted(c)) continue;
+    SCOPED_TRACE(run.where(c));
+    std::filesystem::remove(path);
+    std::filesystem::remove(older);
+    std::vector<std::string> records;
+    auto random = run.rng(c);
+    for (int i = 0; i < 300; ++i) {
+      records.push_back("-" + std::to_string(i + 1) + " " + std::string(std::uniform_int_distribution<int>(10, 300)(random), 'x') + "\r\n");
+      ASSERT_TRUE(append_file(path, records.back(), bound).ok());
+      const std::string now = file_bytes(path), before = file_bytes(older);
+      ASSERT_LE(now.size(), bound.max_bytes);
+      ASSERT_LE(before.size(), bound.max_bytes);
+      // The records, newest last, as the two files hold them: a run of the newest records, whole.
+      const std::string both = before + now;
+      std::string expected;
+      for (std::size_t k = records.size(); k-- > 0 && expected.size() < both.size();) expected = records[k] + expected;
+      ASSERT_EQ(both, expected) << "after record " << i + 1;
+      ASSERT_TRUE(now.size() >= records.back().size() && now.compare(now.size() - records.back().size(), std::string::npos, records.back()) == 0);
+    }
+    run.checked();
   }
   // An older file that cannot be written: the history does not grow beyond its bound; the append says why.
   std::filesystem::remove(older);

@@ -15,6 +15,7 @@
 #include "geometry_warnings.h"
 #include "measurement.h"
 #include "numeric.h"
+#include "property.h"
 #include "startup_values.h"
 #include "tooth_profile.h"
 #include "tooth_proportions.h"
@@ -401,9 +402,12 @@ TEST(GeometryPass, DefaultFormToSapByModuleBand) {
 // with the table typed in by hand, in every tooth-proportion mode; with the defaults off the design's
 // own constraints stay.
 TEST(GeometryPass, WithTheDefaultsOnThePassUsesTheWholeDefaultTable) {
-  std::mt19937 random(4801);
-  const auto uniform = [&](double lo, double hi) { return float(std::uniform_real_distribution<double>(lo, hi)(random)); };
-  for (int trial = 0; trial < 200; ++trial) {
+  property::Run run("GeometryPass.WithTheDefaultsOnThePassUsesTheWholeDefaultTable", "MORVELL_DEFAULT_TABLE_CASES", 200,
+                    4801);
+  for (int trial = 0; trial < run.cases(); ++trial) {
+    if (!run.wanted(trial)) continue;
+    auto random = run.rng(trial);
+    const auto uniform = [&](double lo, double hi) { return float(std::uniform_real_distribution<double>(lo, hi)(random)); };
     DesignData d = startup_design();
     d.geometry_manager_mode = 0;
     d.normal_module = uniform(0.5, 8);
@@ -427,8 +431,7 @@ TEST(GeometryPass, WithTheDefaultsOnThePassUsesTheWholeDefaultTable) {
       d.min_root_diameter[g] = uniform(0, 100);
       d.min_root_fillet_coeff[g] = uniform(0, m);
     }
-    SCOPED_TRACE("trial " + std::to_string(trial) + ", m " + std::to_string(m) + ", mode " +
-                 std::to_string(d.tooth_proportion_mode));
+    SCOPED_TRACE(run.where(trial) + ", m " + std::to_string(m) + ", mode " + std::to_string(d.tooth_proportion_mode));
     DesignData own = d;
     own.constraints_use_defaults = 0;
     DesignData by_hand = d;  // the table as the constraints window lists it
@@ -451,6 +454,7 @@ TEST(GeometryPass, WithTheDefaultsOnThePassUsesTheWholeDefaultTable) {
     const GeometryConstraints before = own;
     calc_gear_geometry(own);
     EXPECT_EQ(std::memcmp(static_cast<const GeometryConstraints*>(&own), &before, sizeof before), 0);
+    run.checked();
   }
 }
 

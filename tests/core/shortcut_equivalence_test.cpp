@@ -20,6 +20,7 @@
 #include "design_data.h"
 #include "measurement.h"
 #include "numeric.h"
+#include "property.h"
 #include "tooth_profile.h"
 #include "tooth_profile_setup.h"
 
@@ -377,13 +378,13 @@ bool same_value(float a, float b) { return (std::isnan(a) && std::isnan(b)) || s
 // thinned: the routine gives what the plain descent gives, bit for bit, the ball it enlarged included.
 // MORVELL_BALL_PROPERTY_CASES sets the number of gears.
 TEST(ShortcutEquivalence, SeededBallsMatchThePlainDescent) {
-  int gears = 3;
-  if (const char* v = std::getenv("MORVELL_BALL_PROPERTY_CASES")) gears = std::max(1, std::atoi(v));
-  const unsigned seed = 20261212u;
-  std::mt19937 rng(seed);
-  auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  property::Run run("ShortcutEquivalence.SeededBalls", "MORVELL_BALL_PROPERTY_CASES", 3, 20261212u);
   int enlarged = 0, failed = 0, measured = 0;
-  for (int n = 0; n < gears; ++n) {
+  for (int n = 0; n < run.cases(); ++n) {
+    if (!run.wanted(n)) continue;
+    SCOPED_TRACE(run.where(n));
+    auto rng = run.rng(n);
+    auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     Case c{};
     c.z = std::uniform_int_distribution<int>(6, 999)(rng);
     if (n % 2 == 0) c.z = std::min(999, c.z | 1);  // odd and even numbers of teeth by turns
@@ -408,19 +409,19 @@ TEST(ShortcutEquivalence, SeededBallsMatchThePlainDescent) {
       ASSERT_TRUE(same_value(m_fast, m_slow) && same_value(ball_fast, ball_slow) &&
                   same_value(contact_fast, contact_slow) && same_value(centre_fast, centre_slow) &&
                   same_bits(fast_data.base_helix_angle, slow_data.base_helix_angle))
-          << "seed " << seed << ", gear " << n << ": " << describe(c) << ", ball " << ball_coeff << " m_n, thickness "
-          << thickness << ": M " << m_fast << " against " << m_slow << ", ball " << ball_fast << " against "
-          << ball_slow;
+          << describe(c) << ", ball " << ball_coeff << " m_n, thickness " << thickness << ": M " << m_fast
+          << " against " << m_slow << ", ball " << ball_fast << " against " << ball_slow;
       failed += std::isnan(m_slow);
       measured += !std::isnan(m_slow);
       enlarged += !std::isnan(m_slow) && ball_slow != ball_coeff * c.m_n;
     }
+    run.checked();
   }
   // The spread reaches balls enlarged and balls given up on.
-  if (gears >= 8) {
+  if (run.run_count() >= 8) {
     EXPECT_GT(enlarged, 0);
     EXPECT_GT(failed, 0);
-    EXPECT_GT(measured, 2 * gears);
+    EXPECT_GT(measured, 2 * run.run_count());
   }
 }
 

@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include "geometry_pass.h"
 #include "numeric.h"
+#include "property.h"
 #include "startup_values.h"
 
 using namespace morvell;
@@ -198,33 +200,37 @@ TEST(MeshPlotMouse, ZoomToolsChangeTheZoomOnMouseUpOnly) {
 // Zooming in keeps the clicked point of the gear under the pointer, on images of the layout's size and
 // of the sizes the window-size steps and desktop scales give, from any zoom and pan, in every view: the
 // click is mapped with the image's own size.
+// Each case one click on one of the image sizes by turns.
 TEST(MeshPlotMouse, ZoomInKeepsTheClickedPointUnderThePointer) {
-  DesignData d = startup_design();
-  d.mouse_tool = kToolZoomIn;
-  std::mt19937 random(48);
+  const auto start = std::make_unique<DesignData>(startup_design());
   const QSizeLike sizes[] = {{450, 600}, {225, 300}, {360, 480}, {703, 937}, {194, 258}, {900, 1200}};
-  for (const QSizeLike size : sizes) {
-    for (int trial = 0; trial < 40; ++trial) {
-      d.view_selection = std::uniform_int_distribution<int32_t>(1, 3)(random);
-      d.plot_zoom = std::uniform_int_distribution<int>(0, 1)(random) ? 1.0f
-                                                                     : float(1 << std::uniform_int_distribution<int>(0, 4)(random)) / 4.0f;
-      d.plot_pan_x = std::uniform_real_distribution<float>(-5, 5)(random);
-      d.plot_pan_y = std::uniform_real_distribution<float>(-5, 5)(random);
-      const MeshPlotWindow before = compute_mesh_plot_window(d, size.w, size.h);
-      const int x = std::uniform_int_distribution<int>(0, size.w - 1)(random);
-      const int y = std::uniform_int_distribution<int>(0, size.h - 1)(random);
-      // The point under the pointer, in mm, from the picture as drawn.
-      const ld x_mm = before.left + (x - kMeshPlotMargin) / before.scale_x;
-      const ld y_mm = before.bottom + (y - size.h + kMeshPlotMargin) / before.scale_y;
-      const float zoom = d.plot_zoom;
-      mesh_plot_mouse_up(d, x, y, size.h);
-      EXPECT_EQ(d.plot_zoom, zoom_in_step(zoom));
-      const MeshPlotWindow after = compute_mesh_plot_window(d, size.w, size.h);
-      const PlotPixel p = *mesh_plot_pixel(after, x_mm, y_mm);
-      SCOPED_TRACE(::testing::Message() << size.w << "x" << size.h << " view " << d.view_selection << " zoom " << zoom
-                                        << " click " << x << "," << y);
-      EXPECT_NEAR(p.x, x, 1);
-      EXPECT_NEAR(p.y, y, 1);
-    }
+  property::Run run("MeshPlotMouse.ZoomInKeepsTheClickedPointUnderThePointer", "MORVELL_ZOOM_CLICK_CASES", 240, 48);
+  for (int trial = 0; trial < run.cases(); ++trial) {
+    if (!run.wanted(trial)) continue;
+    auto random = run.rng(trial);
+    const QSizeLike size = sizes[trial % 6];
+    DesignData d = *start;
+    d.mouse_tool = kToolZoomIn;
+    d.view_selection = std::uniform_int_distribution<int32_t>(1, 3)(random);
+    d.plot_zoom = std::uniform_int_distribution<int>(0, 1)(random) ? 1.0f
+                                                                   : float(1 << std::uniform_int_distribution<int>(0, 4)(random)) / 4.0f;
+    d.plot_pan_x = std::uniform_real_distribution<float>(-5, 5)(random);
+    d.plot_pan_y = std::uniform_real_distribution<float>(-5, 5)(random);
+    const MeshPlotWindow before = compute_mesh_plot_window(d, size.w, size.h);
+    const int x = std::uniform_int_distribution<int>(0, size.w - 1)(random);
+    const int y = std::uniform_int_distribution<int>(0, size.h - 1)(random);
+    // The point under the pointer, in mm, from the picture as drawn.
+    const ld x_mm = before.left + (x - kMeshPlotMargin) / before.scale_x;
+    const ld y_mm = before.bottom + (y - size.h + kMeshPlotMargin) / before.scale_y;
+    const float zoom = d.plot_zoom;
+    mesh_plot_mouse_up(d, x, y, size.h);
+    EXPECT_EQ(d.plot_zoom, zoom_in_step(zoom));
+    const MeshPlotWindow after = compute_mesh_plot_window(d, size.w, size.h);
+    const PlotPixel p = *mesh_plot_pixel(after, x_mm, y_mm);
+    SCOPED_TRACE(::testing::Message() << run.where(trial) << ": " << size.w << "x" << size.h << " view "
+                                      << d.view_selection << " zoom " << zoom << " click " << x << "," << y);
+    EXPECT_NEAR(p.x, x, 1);
+    EXPECT_NEAR(p.y, y, 1);
+    run.checked();
   }
 }

@@ -25,6 +25,7 @@
 #include "load_case_form.h"
 #include "load_relations.h"
 #include "material_table.h"
+#include "property.h"
 #include "rating_form_support.h"
 #include "rating_forms_fixture.h"
 
@@ -516,15 +517,18 @@ TEST(RatingInputDialog, ACaseStoredWithoutSpeedOrTorqueGivesNoInfiniteLoad) {
 // the contact safety, of the hardness first entered (within the rounding of a float); and a hardness a
 // hundredth above a row of the table gives a factor a hundredth of the row's step away, never a step.
 TEST(RatingInputDialog, SwitchingTheHardnessScaleMovesNoResult) {
-  std::mt19937 rng(4409);
+  property::Run run("RatingInputDialog.SwitchingTheHardnessScaleMovesNoResult", "MORVELL_HARDNESS_SCALE_CASES", 8,
+                    4409);
   auto rated = [](const DesignData& d) {
     auto c = std::make_unique<DesignData>(d);
     calc_gear_geometry(*c);
     EXPECT_TRUE(rate_if_ratable(*c));
     return std::pair{double(c->work_hardening_factor), double(c->contact_safety_factor[1])};
   };
-  for (int trial = 0; trial < 8; ++trial) {
-    SCOPED_TRACE(trial);
+  for (int trial = 0; trial < run.cases(); ++trial) {
+    if (!run.wanted(trial)) continue;
+    SCOPED_TRACE(run.where(trial));
+    auto rng = run.rng(trial);
     Inputs in;
     DesignData& d = *in.d;
     d.material_type[0] = 7;
@@ -541,6 +545,7 @@ TEST(RatingInputDialog, SwitchingTheHardnessScaleMovesNoResult) {
       EXPECT_NEAR(now.second, first.second, 1e-6 * first.second) << d.hardness_scale;
     }
     EXPECT_TRUE(in.warnings().isEmpty());
+    run.checked();
   }
   // HRC 44.99 and 45.00: Brinell 420.88 and 421 on the line from HB 409 to 421, Z_W 1.2 - (HB - 130) / 1700.
   Inputs in;

@@ -1,18 +1,24 @@
 // What every seeded property shares: its seed, its count of cases, a generator of its own for each case
 // (so that one case can be replayed alone), the cases its precondition discards, and the line that says
-// where a failure lies. Header only and without Qt, so that every test program can use it.
+// where a failure lies and how to run that case alone. Header only and without Qt, so that every test
+// program can use it.
 //
 //   MORVELL_PROPERTY_SEED=S   every property draws from seed S instead of its own fixed seed
 //   MORVELL_PROPERTY_CASE=I   every property runs its case I alone (with the seed it printed)
 //   <the property's count variable>=N   N cases instead of the suite's count
 //
-// Each property stands in tests/properties.list, which scripts/fuzz.sh reads (--long: twenty times the
-// suite's count).
+// Each property stands in scripts/properties.list with its count variable and the suite's count, which
+// scripts/fuzz.sh reads (--long: twenty times the suite's count); a property whose count variable is not
+// listed there, or listed with another suite count, fails (so a new property is in the long run the day
+// it is written).
 #pragma once
+
+#include <errno.h>  // program_invocation_short_name
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -22,30 +28,45 @@
 
 namespace morvell::property {
 
-// The seed of a property: MORVELL_PROPERTY_SEED when it is set, else the property's own fixed seed.
-inline uint64_t seed(uint64_t fixed) {
-  if (const char* text = std::getenv("MORVELL_PROPERTY_SEED"); text && *text) {
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 0);
-    if (end && *end == '\0') return value;
-    ADD_FAILURE() << "MORVELL_PROPERTY_SEED is not a whole number: " << text;
+// A whole number that is the whole of an environment variable's text; false where it is unset or empty.
+// A text that is set but no whole number fails the test that asked, so that a long run with a mistyped
+// count or seed does not quietly run the suite's.
+inline bool whole_number_of(const char* variable, unsigned long long& value) {
+  const char* text = std::getenv(variable);
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text, &end, 0);
+  if (*text == '-' || errno != 0 || !end || *end != '\0') {
+    ADD_FAILURE() << variable << " is not a whole number: \"" << text << "\"";
+    return false;
   }
-  return fixed;
+  value = v;
+  return true;
 }
 
-// The count of cases: the count variable when it holds a positive whole number, else the suite's count.
+// The seed of a property: MORVELL_PROPERTY_SEED when it is set, else the property's own fixed seed.
+inline uint64_t seed(uint64_t fixed) {
+  unsigned long long value = 0;
+  return whole_number_of("MORVELL_PROPERTY_SEED", value) ? uint64_t(value) : fixed;
+}
+
+// The count of cases: the count variable when it is set (a whole number above 0), else the suite's count.
 inline int cases(const char* variable, int suite_count) {
-  if (const char* text = std::getenv(variable); text && *text) {
-    const int n = std::atoi(text);
-    if (n > 0) return n;
+  unsigned long long value = 0;
+  if (!whole_number_of(variable, value)) return suite_count;
+  if (value == 0 || value > 100000000ull) {
+    ADD_FAILURE() << variable << " must lie between 1 and 100000000 cases: " << value;
+    return suite_count;
   }
-  return suite_count;
+  return int(value);
 }
 
 // The one case to run alone (MORVELL_PROPERTY_CASE), or -1 to run them all.
 inline long single_case() {
-  if (const char* text = std::getenv("MORVELL_PROPERTY_CASE"); text && *text) return std::atol(text);
-  return -1;
+  unsigned long long value = 0;
+  if (!whole_number_of("MORVELL_PROPERTY_CASE", value)) return -1;
+  return value > 100000000ull ? 100000000L : long(value);
 }
 
 // A generator of case `index` of the property drawing from `seed`, independent of every other case, so
@@ -57,6 +78,31 @@ inline std::mt19937_64 generator(uint64_t seed, uint64_t index) {
   return std::mt19937_64(z ^ (z >> 31));
 }
 
+// The suite's count that the list of properties gives the count variable, or -1 where the list does not
+// name it (0 where the list itself cannot be read: the check is then left out).
+#if defined(MORVELL_SOURCE_DIR)
+#define MORVELL_PROPERTY_LIST MORVELL_SOURCE_DIR "/scripts/properties.list"
+#elif defined(PROJECT_SOURCE_DIR)
+#define MORVELL_PROPERTY_LIST PROJECT_SOURCE_DIR "/scripts/properties.list"
+#endif
+inline int listed_suite_count(const char* variable) {
+#ifdef MORVELL_PROPERTY_LIST
+  std::ifstream list(MORVELL_PROPERTY_LIST);
+  if (!list) return 0;
+  std::string line;
+  while (std::getline(list, line)) {
+    std::istringstream words(line);
+    std::string folder, program, listed, suite;
+    if (!(words >> folder >> program >> listed >> suite) || folder[0] == '#') continue;
+    if (listed == variable) return std::atoi(suite.c_str());
+  }
+  return -1;
+#else
+  (void)variable;
+  return 0;
+#endif
+}
+
 // One run of a property: its seed and count, the cases it runs, the ones its precondition discards (with
 // why) and the ones it checked. On destruction it prints a line of figures and fails the test where more
 // than a tenth of the cases run were discarded: a property that discards much checks little.
@@ -65,15 +111,24 @@ inline std::mt19937_64 generator(uint64_t seed, uint64_t index) {
 //   for (int i = 0; i < run.cases(); ++i) {
 //     if (!run.wanted(i)) continue;
 //     auto rng = run.rng(i);
+//     SCOPED_TRACE(run.where(i));
 //     ... if (!precondition) { run.discard("why"); continue; }
-//     ... EXPECT_...(...) << run.where(i) << ...;
+//     ... EXPECT_...(...) << ...;
 //     run.checked();
 //   }
 class Run {
  public:
   Run(std::string name, const char* count_variable, int suite_count, uint64_t fixed_seed)
       : name_(std::move(name)), seed_(property::seed(fixed_seed)),
-        cases_(property::cases(count_variable, suite_count)), only_(single_case()) {}
+        cases_(property::cases(count_variable, suite_count)), only_(single_case()) {
+    const int listed = listed_suite_count(count_variable);
+    if (listed < 0)
+      ADD_FAILURE() << name_ << ": its count variable " << count_variable
+                    << " is not in scripts/properties.list, so the long run would leave it out";
+    else if (listed > 0 && listed != suite_count)
+      ADD_FAILURE() << name_ << ": scripts/properties.list gives " << count_variable << " a suite count of "
+                    << listed << ", the property runs " << suite_count;
+  }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
@@ -84,13 +139,17 @@ class Run {
     for (const auto& [why, n] : reasons_) line << "; " << n << " " << why;
     std::printf("[property] %s\n", line.str().c_str());
     std::fflush(stdout);
-    if (discarded_ * 10 > run_)
+    if (run_ == 0)
+      ADD_FAILURE() << name_ << " ran no case" << (only_ >= 0 ? " (the case asked for lies beyond its cases)" : "");
+    // One case replayed alone may be one the precondition discards; the share is judged on a whole run.
+    if (only_ < 0 && discarded_ * 10 > run_)
       ADD_FAILURE() << name_ << " discarded " << discarded_ << " of " << run_
                     << " cases (more than a tenth): its generator makes states the precondition refuses";
   }
 
   uint64_t seed() const { return seed_; }
-  int cases() const { return cases_; }
+  // The number of cases to loop over: the count, or up to the case asked for alone where that lies beyond.
+  int cases() const { return only_ >= cases_ ? int(only_) + 1 : cases_; }
 
   // Whether case i runs (all do, unless MORVELL_PROPERTY_CASE names one); counts the cases run.
   bool wanted(int i) {
@@ -106,7 +165,10 @@ class Run {
   std::string where(int i) const {
     std::ostringstream s;
     s << name_ << " seed " << seed_ << " case " << i << " (alone: MORVELL_PROPERTY_SEED=" << seed_
-      << " MORVELL_PROPERTY_CASE=" << i << ")";
+      << " MORVELL_PROPERTY_CASE=" << i << " ./" << program_invocation_short_name;
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+      s << " --gtest_filter=" << test->test_suite_name() << "." << test->name();
+    s << ")";
     return s.str();
   }
 
