@@ -28,6 +28,7 @@
 #include "edit_fields.h"
 #include "field_events.h"
 #include "file_names.h"
+#include "file_writing.h"
 #include "geometry_manager_refusal.h"
 #include "geometry_pass.h"
 #include "main_window.h"
@@ -133,21 +134,26 @@ bool TMainForm::open_design_file(const std::string& path, const std::function<vo
     auto probe = std::make_unique<DesignData>(d_);
     checked = read_design_text(*probe, bytes, path);
   }
+  // A copy that a cut-off save left beside the file is told with what is read: the file may be torn.
+  const std::string copies = copies_beside_note(path);
+  const auto with_copies = [&copies](const std::string& text) {
+    return copies.empty() ? text : text.empty() ? copies : text + "\n\n" + copies;
+  };
   if (!checked.ok()) {
-    report_problem(this, checked.message);
+    report_problem(this, with_copies(checked.message));
     return false;
   }
   if (prepare) prepare();
   // The bytes checked, not the file again: it may have changed in between.
   const DesignFileResult read = read_design_text(d_, bytes, path);
   if (!read.ok()) {
-    report_problem(this, read.message);
+    report_problem(this, with_copies(read.message));
     return false;
   }
   copy_text(d_.design_file_name, path);
-  if (!read.note.empty())
-    forms::services().message(this, app_title(), shown_text(read.note),
-                              forms::MessageIcon::Information);
+  if (const std::string note = with_copies(read.note); !note.empty())
+    forms::services().message(this, app_title(), shown_text(note),
+                              copies.empty() ? forms::MessageIcon::Information : forms::MessageIcon::Warning);
   return true;
 }
 

@@ -8,16 +8,19 @@
 
 namespace morvell {
 
-// The start folder as a file dialog can open it: its name, or, when that is no UTF-8 text, a name of its
-// own that leads there (an entry of /proc/self/fd held open on the folder).
+// The start folder as a file dialog can open it: its name; or, when its name is no UTF-8 text or it holds
+// a file whose name is none (which a file dialog would leave out), a stand-in folder of the program's own
+// named as the start folder reads, holding a symbolic link to each of its files, one whose name is no
+// UTF-8 text under the name as the user reads it (each such byte as \xHH). Called as a dialog is made:
+// the stand-in shows the folder as it is at that moment.
 QString dialog_folder();
 
-// The bytes of a name a file dialog returned; a name under the start folder's stand-in name (see
-// dialog_folder) is the same file under the start folder's own name.
+// The bytes of a name a file dialog returned; a name in the start folder's stand-in (see dialog_folder)
+// is the file of the start folder it stands for (a new name typed there: a file of the start folder).
 std::string local_path(const QString& name);
 
-// A name as a file dialog takes it (to preset it): under the start folder's stand-in name where the
-// folder's own name is no UTF-8 text.
+// A name as a file dialog takes it (to preset it): in the start folder's stand-in where the start folder
+// needs one.
 QString dialog_path(const std::string& bytes);
 
 // Text that holds names (a message, a path) as the user reads it: UTF-8 as it stands, and each byte

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <chrono>
 
+#include "utf16.h"
 #include "x11_keyboard.h"
 
 namespace tandrel {
@@ -39,7 +40,11 @@ bool AddinServices::EscapeHeld() {
 }
 
 bool AddinServices::OpenWithShell(const std::u16string& path) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdU16String(path)));
+  // The URL is made of the path's bytes (a byte of a name that is no UTF-8 percent-encoded as it is),
+  // so that the viewer opens the very file Help found.
+  const QByteArray bytes = QByteArray::fromStdString(ToUtf8(path));
+  if (!bytes.startsWith('/')) return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdU16String(path)));
+  return QDesktopServices::openUrl(QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
 }
 
 AddinServices& Services() {

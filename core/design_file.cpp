@@ -1232,7 +1232,10 @@ DesignFileResult write_design_file(DesignData& d, WriteTarget target) {
                                           : replace_file(name, text, target);
   if (!written.ok()) {
     r.status = written.opened ? DesignFileStatus::write_failed : DesignFileStatus::cannot_open;
-    r.message = written.message + (history || !written.opened ? "" : "; the file was left as it was");
+    // Whether the file was left as it was, unless the writer said already (or it may be cut short, with
+    // the copy named).
+    const bool said = !written.copy.empty() || written.message.find("left as it was") != std::string::npos;
+    r.message = written.message + (history || !written.opened || said ? "" : "; the file was left as it was");
   }
   return r;
 }

@@ -38,7 +38,7 @@ std::FILE* open_regular_file(const std::string& path, FileReadResult& result) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // A copy of the program rewriting the file in place holds its lock until the file is whole again; one
   // held longer (by another program) is not waited for beyond the bound: the file is read as it is.
-  lock_open_file(fd, false);
+  safe_files::lock_file(fd, safe_files::LockPart::content, safe_files::LockKind::shared);
   std::FILE* file = ::fdopen(fd, "rb");
   if (!file) {
     result = failed(FileReadStatus::cannot_open, std::strerror(errno));

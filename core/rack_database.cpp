@@ -1,12 +1,14 @@
 #include "rack_database.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -290,31 +292,60 @@ RackFileResult changed_since_listed(const RackFiles& files, const char* conseque
   return result;
 }
 
-// A lock on the data file from the reading of the database to the replacing of it. The lock is taken
+// A lock on the data file from the reading of the database to the replacing of it (its holder part, so
+// that the reading and the writing of its content within take their own lock freely). The lock is taken
 // on the file that bears the name once it is held: a writer that replaced the file meanwhile left its
-// lock on the file before. The file is reached as the writers reach it (a link another user put in a
-// shared folder is not followed). Where no lock can be had (a folder the user may not create the file
-// in, a file system without locks, such a link), the reading and the writing go on and report what
-// fails; a lock another program keeps for more than a few seconds is not waited for (kept_by_another).
+// lock on the file before, so the waiter takes its place in line again at the new file. It is taken on a
+// descriptor open for writing (created when missing), as every file system grants an exclusive lock;
+// the file is reached as the writers reach it (a link another user put in a shared folder is not
+// followed; a file another user put there is not used). Where no lock can be had within the writers'
+// bound (another program keeps it, the file system has no locks), nothing is read or written: the result
+// says why. Where the file itself cannot be opened for writing (a folder, a pipe or a device in its place,
+// a file the user may not write, a folder that is missing), there is nothing to lock: the reading and
+// the writing then say what is wrong with it, and neither can change it.
 class DatabaseLock {
  public:
   explicit DatabaseLock(const std::string& path) {
-    std::string target, refusal;
-    if (!path_for_writing(path, target, refusal)) return;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      fd_ = ::open(target.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (fd_ < 0) return;
+    std::string target;
+    if (std::string refusal; !path_for_writing(path, target, refusal)) {
+      problem_ = "is not written: " + refusal;
+      return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(safe_files::kLockWaitMs);
+    for (bool first = true;; first = false) {
+      if (!first && std::chrono::steady_clock::now() >= deadline) {
+        problem_ = locking(safe_files::lock_failure_text({safe_files::LockResult::kept_by_another, 0}));
+        return;
+      }
+      if (const std::string refusal = fixed_name_refusal(target); !refusal.empty()) {
+        problem_ = "is not written: " + refusal;  // a file another user put there is not used
+        return;
+      }
+      bool created = false;
+      fd_ = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+      if (fd_ < 0 && errno == ENOENT) {
+        fd_ = ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+        created = fd_ >= 0;
+        if (fd_ < 0 && errno == EEXIST) continue;  // made by another copy meanwhile
+      }
+      if (fd_ < 0) return;  // the reading and the writing say why
       struct stat held {}, named {};
-      if (::fstat(fd_, &held) != 0 || !S_ISREG(held.st_mode)) break;
-      if (!lock_within(kFileLockWaitMs)) {
-        kept_by_another_ = true;
+      if (::fstat(fd_, &held) != 0 || !S_ISREG(held.st_mode)) break;  // the reading says what it is
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const safe_files::LockResult locked = safe_files::lock_file(
+          fd_, safe_files::LockPart::holder, safe_files::LockKind::exclusive, int(std::max<long long>(left.count(), 0)));
+      if (!locked.ok()) {
+        problem_ = locking(safe_files::lock_failure_text(locked));
+        // A database this store made only to lock it goes again: nothing is written.
+        if (created && ::lstat(target.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_size == 0)
+          ::unlink(target.c_str());
         break;
       }
       if (::lstat(target.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) return;
       ::close(fd_);
       fd_ = -1;
     }
-    if (fd_ >= 0) ::close(fd_);
+    ::close(fd_);
     fd_ = -1;
   }
   ~DatabaseLock() {
@@ -322,25 +353,20 @@ class DatabaseLock {
   }
   DatabaseLock(const DatabaseLock&) = delete;
   DatabaseLock& operator=(const DatabaseLock&) = delete;
-  bool kept_by_another() const { return kept_by_another_; }
+  // No lock although the file is there to be written: nothing may be read or written.
+  bool refused() const { return !problem_.empty(); }
+  const std::string& problem() const { return problem_; }
 
  private:
-  bool lock_within(int wait_ms) {
-    for (int waited = 0;; waited += 5) {
-      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
-      if (errno != EWOULDBLOCK && errno != EINTR) return true;  // no locks here: go on without
-      if (waited >= wait_ms) return false;
-      ::usleep(5000);
-    }
-  }
+  static std::string locking(const std::string& why) { return "could not be locked for writing (" + why + ")"; }
 
   int fd_ = -1;
-  bool kept_by_another_ = false;
+  std::string problem_;
 };
 
-RackFileResult kept_locked(const RackFiles& files, const char* consequence) {
+RackFileResult not_locked(const RackFiles& files, const DatabaseLock& lock, const char* consequence) {
   RackFileResult result;
-  result.problem = "Basic rack database " + files.data + " is kept locked by another program: " + consequence;
+  result.problem = "Basic rack database " + files.data + " " + lock.problem() + ": " + consequence;
   return result;
 }
 
@@ -476,7 +502,7 @@ RackFileResult append_rack(DesignData& d, const RackFiles& files) {
   // damaged is not stored into: the new record would stand behind the damage, where no list shows it.
   // The file is rewritten whole, so a failed write leaves it as it was.
   const DatabaseLock lock(files.data);
-  if (lock.kept_by_another()) return kept_locked(files, "the basic rack was not stored");
+  if (lock.refused()) return not_locked(files, lock, "the basic rack was not stored");
   std::string bytes;
   const FileReadResult read = read_regular_file(files.data, kMaxRackFileBytes, bytes);
   if (!read.ok() && read.status != FileReadStatus::missing)
@@ -509,7 +535,7 @@ std::string rack_name_problem(std::string_view name, const RackFiles& files) {
 
 RackFileResult delete_rack(DesignData& d, const RackFiles& files, const ListedRack* listed) {
   const DatabaseLock lock(files.data);
-  if (lock.kept_by_another()) return kept_locked(files, "nothing was deleted");
+  if (lock.refused()) return not_locked(files, lock, "nothing was deleted");
   // Copy: the whole database into the scratch file, numbers in "%f %f" form.
   const RackFileContents original = parse_rack_file(files.data);
   if (unreadable(original)) return cannot_read(files.data, original.read, ": nothing was deleted");

@@ -34,24 +34,25 @@ jobs=${MORVELL_FUZZ_JOBS:-$(nproc)}
 # --- Fuzz targets ---
 
 out=build/fuzz
-# The calculation core once for both targets, its files compiled side by side.
+# The calculation core (with the file routines it shares with the plug-in) once for both targets, its
+# files compiled side by side.
 build_core() {
   mkdir -p "$out/core"
   rm -f "$out"/core/*.o
   local launcher=()
   command -v ccache >/dev/null 2>&1 && launcher=(ccache)
-  printf '%s\n' core/*.cpp | xargs -P "$jobs" -I{} sh -c '
+  printf '%s\n' core/*.cpp safe_files/*.cpp | xargs -P "$jobs" -I{} sh -c '
     obj="$1/core/$(basename "$2" .cpp).o"
     shift 2
     exec "$@" -c "$0" -o "$obj"' {} "$out" {} "${launcher[@]}" clang++ -std=c++20 -g -O1 -ffp-contract=off \
-      -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -Icore
+      -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -Icore -Isafe_files
 }
 
 # fuzz NAME LABEL RUNS MAX_LEN MAX_SECONDS SEEDS: builds fuzz/NAME.cpp and runs it on its corpus.
 fuzz() {
   local name=$1 label=$2 runs=$3 max_len=$4 seconds=$5 seeds=$6
   clang++ -std=c++20 -g -O1 -ffp-contract=off -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -Icore "fuzz/$name.cpp" "$out"/core/*.o -o "$out/$name"
+    -Icore -Isafe_files "fuzz/$name.cpp" "$out"/core/*.o -o "$out/$name"
   mkdir -p "$out/${name}_corpus"
   local mode=(-max_total_time="$seconds")
   # Long: one job a core, and a timed-out or crashed input ends the run (fork mode ignores them otherwise).

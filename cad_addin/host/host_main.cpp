@@ -37,7 +37,9 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <iostream>
 #include <string>
@@ -72,7 +74,10 @@ class DialogDriver : public QObject {
   ~DialogDriver() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
  public slots:
-  void OpenFile(const QUrl& url) { host_.log.Add("desktop opens \"" + url.toLocalFile().toStdString() + "\""); }
+  // The file's name as its bytes (a name that is no UTF-8 is logged as it is).
+  void OpenFile(const QUrl& url) {
+    host_.log.Add("desktop opens \"" + QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString() + "\"");
+  }
 
  private:
   void Tick() {
@@ -280,7 +285,14 @@ int main(int argc, char** argv) {
   std::string log;
   for (const std::string& line : host.log.lines) log += line + "\n";
   if (log_path.empty()) {
-    std::cout << log;
+    // Written and flushed here, so that a standard output that takes nothing (a full disk, a pipe whose
+    // reader has gone) is told and ends the host with 1, as a log file that cannot be written does.
+    std::cout.flush();
+    const bool written = std::fwrite(log.data(), 1, log.size(), stdout) == log.size();
+    if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {
+      std::cerr << "tandrel_host: no log written to the standard output: " << std::strerror(errno) << "\n";
+      status = 1;
+    }
   } else if (!morvell::replace_file(log_path, log).ok()) {
     std::cerr << "tandrel_host: no log written to " << log_path << "\n";
     status = 1;

@@ -2,6 +2,7 @@
 // messages name the folder exactly, and every file dialog opens in it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMetaObject>
@@ -141,4 +142,56 @@ TEST(FileNames, EveryFileDialogOpensInTheStartFolderWhateverItsName) {
   EXPECT_NE(file_bytes(folder.odd + "/gear.mvl"), elsewhere_design);
   EXPECT_EQ(file_bytes(folder.here + "/gear.mvl"), elsewhere_design);
   std::filesystem::remove(folder.here + "/gear.mvl");
+}
+
+// Files whose names are no UTF-8 text are listed in the start folder by every file dialog (Qt leaves such
+// names out of a folder's listing): under the name as the user reads it (each such byte as \xHH), beside
+// the other files; chosen there, each is the very file, a folder among them leads to its files, and a new
+// name typed there names a file of the start folder. So in a start folder of a UTF-8 name and in one
+// whose own name is no UTF-8 text; a start folder without such files opens as it is.
+TEST(FileNames, FilesWhoseNamesAreNoUtf8TextAreListedAndChosenInTheStartFolder) {
+  const std::string here = std::filesystem::current_path().string();
+  for (const std::string& name : {std::string("Getriebe"), std::string("Getriebe \xe4\xf6\xfc \xff")}) {
+    SCOPED_TRACE(shown_text(name).toStdString());
+    const std::string start = here + "/" + name;
+    std::filesystem::remove_all(start);
+    ASSERT_EQ(::mkdir(start.c_str(), 0700), 0);
+    ASSERT_EQ(::chdir(start.c_str()), 0);
+    {
+      morvell::testing::Program<> p;
+      std::filesystem::copy_file(MORVELL_SOURCE_DIR "/data/default_input_file.mvl", start + "/gear.mvl");
+      if (name == "Getriebe") {
+        EXPECT_EQ(dialog_folder(), QFile::decodeName(QByteArray::fromStdString(start))) << "nothing to stand in for";
+      }
+      std::filesystem::copy_file(MORVELL_SOURCE_DIR "/data/default_input_file.mvl", start + "/Stirnrad \xe4.mvl");
+      std::filesystem::create_directory(start + "/Alt \xe9");
+      write_bytes(start + "/Alt \xe9/alt.mvl", "old");
+      const QString folder = dialog_folder();
+      QStringList listed = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+      QStringList there;
+      for (const auto& e : std::filesystem::directory_iterator(start)) there += shown_text(e.path().filename().string());
+      listed.sort();
+      there.sort();
+      EXPECT_EQ(listed, there) << folder.toStdString();
+      for (const QString& shown : {"Alt \\xE9", "Stirnrad \\xE4.mvl", "gear.mvl"}) EXPECT_TRUE(listed.contains(shown));
+      EXPECT_EQ(local_path(folder + "/Stirnrad \\xE4.mvl"), start + "/Stirnrad \xe4.mvl");
+      EXPECT_EQ(local_path(folder + "/gear.mvl"), start + "/gear.mvl");
+      EXPECT_EQ(local_path(folder + "/Alt \\xE9/alt.mvl"), start + "/Alt \xe9/alt.mvl");
+      EXPECT_EQ(local_path(folder + "/new.mvl"), start + "/new.mvl");
+      EXPECT_TRUE(same_folder(local_path(folder), start));
+      EXPECT_EQ(QDir(folder + "/Alt \\xE9").entryList(QDir::Files), QStringList{"alt.mvl"});
+      // The design chosen under its shown name opens from its file and is saved back to it.
+      p.scripted.open_answers.push_back({true, folder + "/Stirnrad \\xE4.mvl"});
+      p.main->Open1Click();
+      EXPECT_TRUE(p.scripted.of(Kind::Message).empty()) << p.scripted.texts(Kind::Message).join("\n").toStdString();
+      EXPECT_EQ(std::string(p.d->design_file_name), start + "/Stirnrad \xe4.mvl");
+      EXPECT_EQ(dialog_path(p.d->design_file_name), folder + "/Stirnrad \\xE4.mvl");
+      p.d->face_width[0] += 1;
+      p.main->Save1Click();
+      EXPECT_NE(file_bytes(start + "/Stirnrad \xe4.mvl"), file_bytes(start + "/gear.mvl"));
+    }
+    ASSERT_EQ(::chdir(here.c_str()), 0);
+    set_start_directory_path(here);
+    std::filesystem::remove_all(start);
+  }
 }

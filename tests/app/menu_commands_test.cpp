@@ -211,6 +211,48 @@ TEST(FileCommands, OpenOfAFileEndingEarlySaysWhereItEnded) {
   EXPECT_EQ(p.design().face_width[0], 41.5f);
 }
 
+// A copy that a cut-off save left beside the file is told when the file is opened, with what is read:
+// beside the refusal of a torn file that cannot be read, and after a file that opens (it may be torn
+// too, into a design no one saved). A file without one opens without a word.
+TEST(FileCommands, OpeningAFileACutSaveLeftACopyOfTellsOfTheCopy) {
+  Program p;
+  DesignData& d = p.design();
+  TMainForm& m = p.form();
+  write_design("whole.mvl", 3.5f, 0, 0);
+  const std::string whole = file_bytes("whole.mvl");
+  write_bytes("torn.mvl", whole.substr(0, whole.find("\r\n", whole.size() / 3) + 4));  // cut inside a value
+  write_bytes("torn.mvl.mvbak", whole);
+  write_bytes("opens.mvl", whole);
+  write_bytes("opens.mvl.mvbak2", whole);
+  const auto before = std::make_unique<DesignData>(d);
+  struct Case {
+    const char* name;
+    const char* read;  // what the message says of the file itself
+    const char* copy;
+    bool opened;
+  };
+  for (const Case& c : {Case{"torn.mvl", "is cut off: the file ends inside it", "torn.mvl.mvbak", false},
+                        Case{"opens.mvl", "", "opens.mvl.mvbak2", true}}) {
+    SCOPED_TRACE(c.name);
+    p.scripted.clear();
+    p.scripted.open_answers.push_back({true, c.name});
+    m.Open1Click();
+    ASSERT_EQ(p.messages().size(), 1);
+    const std::string said = p.messages()[0].toStdString();
+    EXPECT_NE(said.find(c.read), std::string::npos) << said;
+    EXPECT_NE(said.find(std::string("A save of ") + c.name + " was cut off"), std::string::npos) << said;
+    EXPECT_NE(said.find(std::string("the copy ") + c.copy + " beside it holds its content from before that save"),
+              std::string::npos)
+        << said;
+    if (!c.opened) EXPECT_EQ(std::memcmp(before.get(), &d, sizeof d), 0) << "the design changed";
+    EXPECT_EQ(std::string(d.design_file_name) == c.name, c.opened);
+  }
+  p.scripted.clear();
+  p.scripted.open_answers.push_back({true, "whole.mvl"});
+  m.Open1Click();
+  EXPECT_TRUE(p.messages().isEmpty()) << p.messages().join("|").toStdString();
+}
+
 TEST(FileCommands, SaveAsForcesTheExtensionAndSaveWritesUnderTheName) {
   Program p;
   DesignData& d = p.design();

@@ -211,21 +211,29 @@ TEST_F(RegistrationTest, RegisterWritesTheFourEntriesAndUnregisterRemovesThem) {
   EXPECT_EQ(DllUnregisterServer(), 1) << "nothing left to delete";
 }
 
-// The class entry and the install folder hold the library's path as the system spells it: UTF-8, read
-// back as the same characters (a byte that is no UTF-8 as U+FFFD, the rest unchanged).
-TEST_F(RegistrationTest, APathOutsideAsciiIsRegisteredAsItIs) {
+// The class entry and the install folder hold the library's path as the system spells it, its bytes:
+// UTF-8 read back as the same characters, and each byte that is no part of a UTF-8 character (a name
+// made on a Latin-1 system, an overlong form, a surrogate, beyond U+10FFFF) as a code unit no text
+// holds (U+DC80 to U+DCFF), so that the path read back names the same file.
+TEST_F(RegistrationTest, APathIsRegisteredAsItsBytes) {
   const std::u16string clsid = u"CLSID\\{418e427b-5934-492d-90ab-0a654b6e82fa}\\InprocServer32";
   const struct {
     std::string path;
     std::u16string registered, folder;
   } cases[] = {
       {"/opt/\xC3\xA9 \xE4\xB8\xAD/lib\xF0\x9F\x94\xA7.so", u"/opt/é 中/lib\U0001F527.so", u"/opt/é 中"},
-      {"/opt/\xE9/x/libTandrel.so", u"/opt/\uFFFD/x/libTandrel.so", u"/opt/\uFFFD/x"},
+      {"/opt/\xE9/x/libTandrel.so", u"/opt/\xDCE9/x/libTandrel.so", u"/opt/\xDCE9/x"},
+      {"/opt/\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80/lib.so",
+       u"/opt/\xDCC0\xDCAF\xDCED\xDCA0\xDC80\xDCF4\xDC90\xDC80\xDC80/lib.so",
+       u"/opt/\xDCC0\xDCAF\xDCED\xDCA0\xDC80\xDCF4\xDC90\xDC80\xDC80"},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(RegisterServer(c.path), S_OK) << c.path;
-    EXPECT_EQ(DefaultValue(registry::Hive::ClassesRoot, clsid), c.registered + u'\0') << c.path;
+    const std::u16string registered = DefaultValue(registry::Hive::ClassesRoot, clsid);
+    EXPECT_EQ(registered, c.registered + u'\0') << c.path;
+    EXPECT_EQ(ToUtf8(registered.substr(0, registered.size() - 1)), c.path);
     EXPECT_EQ(ReadGearSetting(u"Install"), c.folder) << c.path;
+    EXPECT_EQ(ToUtf8(ReadGearSetting(u"Install")), std::filesystem::path(c.path).parent_path().string());
   }
 }
 

@@ -24,6 +24,7 @@
 #include "gear_dialog.h"
 #include "gear_profile.h"
 #include "recording_host.h"
+#include "registration.h"
 #include "test_support.h"
 
 namespace tandrel {
@@ -398,6 +399,19 @@ TEST_F(GearDialogTest, HelpOpensTheHelpTextUnderTheInstallFolder) {
   help();
   EXPECT_EQ(services.opened, std::vector<std::u16string>{file});
   EXPECT_TRUE(services.messages.empty());
+
+  // A folder whose name is no UTF-8 text, registered as the plug-in's: Help opens the file in it.
+  const std::filesystem::path odd = std::filesystem::current_path() / "help" / "Hilfe \xE4\xF6 \xFF";
+  std::filesystem::create_directories(odd / "kzsamples");
+  std::ofstream(odd / "kzsamples" / "inv_help.txt") << "Hilfe";
+  ASSERT_EQ(RegisterServer((odd / "libTandrel.so").string()), S_OK);
+  services.opened.clear();
+  help();
+  EXPECT_TRUE(services.messages.empty()) << ToUtf8(services.messages.empty() ? u"" : services.messages.back());
+  ASSERT_EQ(services.opened.size(), 1u);
+  EXPECT_EQ(ToUtf8(services.opened[0]), (odd / "kzsamples" / "inv_help.txt").string());
+  WriteGearSetting(u"Install", install);
+  services.opened.clear();
 
   services.shell_opens = false;  // no viewer for it on this desktop: the message says what is missing
   help();

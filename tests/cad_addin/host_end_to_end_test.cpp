@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -362,6 +365,50 @@ TEST(HostEndToEnd, FilesThatCannotBeWrittenLeaveTheOldOnesWhole) {
   for (const auto& entry : fs::directory_iterator(second.folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"calls.log", "gear.dxf", "gear.svg", "out.txt", "registry"}));
+}
+
+// The host's log on its standard output: where that takes nothing (a full device, a pipe whose reader has
+// gone), the host says so and ends with 1, as for a log file it cannot write; read, it ends with 0.
+TEST(HostEndToEnd, ALogTheStandardOutputDoesNotTakeEndsTheHostWith1) {
+  const fs::path folder = fs::current_path() / "host_stdout";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const std::string where : {"/dev/full", "a pipe whose reader has gone", "a pipe that is read"}) {
+    SCOPED_TRACE(where);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    if (where == "a pipe whose reader has gone") ::close(out[0]);
+    const std::string said = (folder / "said.txt").string();
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+      const int to = where == "/dev/full" ? ::open("/dev/full", O_WRONLY) : out[1];
+      const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (to < 0 || err < 0 || ::dup2(to, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(120);
+      ::execl(TANDREL_HOST_PROGRAM, TANDREL_HOST_PROGRAM, "--registry", (folder / "registry").c_str(), TANDREL_LIBRARY,
+              "register", static_cast<char*>(nullptr));
+      ::_exit(121);
+    }
+    ::close(out[1]);
+    std::string log;
+    if (where == "a pipe that is read") {
+      char buffer[4096];
+      for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) log.append(buffer, std::size_t(n));
+    }
+    if (where != "a pipe whose reader has gone") ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(host, &status, 0), host);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string message = morvell::file_bytes(said);
+    if (where == "a pipe that is read") {
+      EXPECT_EQ(WEXITSTATUS(status), 0) << message;
+      EXPECT_NE(log.find("call DllRegisterServer -> 0x00000000"), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_NE(message.find("tandrel_host: no log written to the standard output"), std::string::npos) << message;
+    }
+  }
+  fs::remove_all(folder);
 }
 
 TEST(SketchExport, AnArcWhoseEndIsOffItsCircleLeavesAGap) {

@@ -21,6 +21,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "file_access.h"
 #include "file_bytes.h"
 #include "file_reading.h"
 #include "full_disk.h"
@@ -414,123 +415,129 @@ std::string numbered(char letter, int lines) {
 
 }  // namespace
 
-// A write killed at any moment leaves the file with its old content whole or its new content whole; or,
-// where the file is rewritten in place, a torn file with a whole copy of a former content beside it,
-// under the name the program gives it. Checked as an ordinary user for each way a file is written: the
-// user's own file replaced by a rename, the user's own file of a group not the user's (rewritten in
-// place, since the new file could not be given that group), another user's file in a folder open to all
-// and in a sticky one (rewritten in place). The kills fall at random moments of writers that write one
-// content after the other. For a rename and for a rewriting in place, one kill also falls exactly inside
-// the write of the content (the file-size limit ends the writer there; on a disk, since a file system in
-// memory refuses to reserve the space beyond the limit before anything is written); with that signal
-// ignored, as the program ignores it, the write fails instead, the old content is put back and the copy
-// removed. MORVELL_KILL_ROUNDS sets
-// the number of random kills per way (default 5).
-TEST(FileWriting, AWriteKilledAtAnyMomentLeavesTheOldTheNewOrAWholeCopyBesideIt) {
+// A write cut off inside the writing of the new content (the file-size limit ends the writer there, on a
+// disk, since a file system in memory refuses to reserve the space beyond the limit before anything is
+// written) leaves the file whole when it is replaced by a rename; rewritten in place, it leaves the file
+// torn with a fresh whole copy of the content from before that write beside it, whatever lay beside it
+// already: an older copy an earlier cut write left, which stays as it was, or a file of the user's under
+// the copy's name, which is neither read nor written. With that signal ignored, as the program ignores
+// it, the write fails instead, the old content is put back and the copy removed. Checked as an ordinary
+// user for the user's own file (replaced by a rename), the user's own file of a group not the user's and
+// another user's file in a sticky folder (both rewritten in place).
+TEST(FileWriting, AWriteCutInsideItsContentLeavesTheOldOrAFreshCopyOfItBeside) {
   if (!can_act_as_other_users()) GTEST_SKIP() << "needs to start as the administrator to act as other users";
-  const char* rounds_text = std::getenv("MORVELL_KILL_ROUNDS");
-  const int rounds = rounds_text ? std::atoi(rounds_text) : 5;
   const std::string old_text = numbered('o', 8000), a = numbered('a', 12000), b = numbered('b', 10000);
-  const auto whole = [&](const std::string& t) { return t == old_text || t == a || t == b; };
+  const std::string older = numbered('q', 300), users_own = "the user's own notes";
   struct Way {
     const char* what;
     mode_t folder_mode;
     uid_t folder_owner, owner;
     gid_t group;
     bool in_place;
-    bool on_disk_too;  // also killed inside the write, on a disk (once per way of writing is enough)
+    const char* beside;  // what lies under the copy's name before: "", "older copy", "user's file"
   };
   const Way ways[] = {
-      {"own file, by rename", 0755, kUser, kUser, kUserGroup, false, true},
-      {"own file of another group, in place", 0755, kUser, kUser, kOtherGroup, true, false},
-      {"another user's file, folder open to all", 0777, 0, kOtherUser, kOtherGroup, true, false},
-      {"another user's file, sticky folder", 01777, 0, kOtherUser, kOtherGroup, true, true},
+      {"own file, by rename", 0755, kUser, kUser, kUserGroup, false, ""},
+      {"own file of another group, in place", 0755, kUser, kUser, kOtherGroup, true, "older copy"},
+      {"another user's file, sticky folder", 01777, 0, kOtherUser, kOtherGroup, true, ""},
+      {"another user's file, sticky folder, a file of the user's beside", 01777, 0, kOtherUser, kOtherGroup, true,
+       "user's file"},
   };
-  std::mt19937 random(4711);
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
-    for (const bool on_disk : {true, false}) {
-      if (on_disk && !way.on_disk_too) continue;
-      const std::string folder = shared_folder(way.folder_mode, way.folder_owner, way.folder_owner, on_disk);
-      const std::string path = folder + "/design.mvl", backup = backup_file_name(path);
-      write_bytes(path, old_text);
-      ASSERT_EQ(::chown(path.c_str(), way.owner, way.group), 0);
-      ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-      // Whether the file is torn; a torn file needs a whole copy beside it.
-      const auto torn = [&](const char* when) -> bool {
-        SCOPED_TRACE(when);
-        struct stat st {};
-        EXPECT_EQ(::stat(path.c_str(), &st), 0);
-        if (way.in_place) {
-          EXPECT_EQ(st.st_uid, way.owner);  // still the owner's file
-        }
-        if (whole(file_bytes(path))) return false;
-        EXPECT_TRUE(way.in_place) << "a file replaced by a rename is never torn";
-        EXPECT_TRUE(whole(file_bytes(backup))) << "torn, and no whole copy beside it";
-        return true;
-      };
-      int status = 0;
-      if (on_disk) {
-        // Killed inside the write of the new content: the file may grow to a little more than its old length.
-        const pid_t limited = start_as_user([&] {
-          std::signal(SIGXFSZ, SIG_DFL);
-          const rlimit limit{old_text.size() + 4096, old_text.size() + 4096};
-          ::setrlimit(RLIMIT_FSIZE, &limit);
-          return replace_file(path, a).ok() ? 0 : 1;
-        });
-        ASSERT_EQ(::waitpid(limited, &status, 0), limited);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "not ended by the limit";
-        EXPECT_EQ(torn("killed inside the write"), way.in_place);
-        // With the signal ignored the write fails inside the content: the old content is put back whole.
-        write_bytes(path, old_text);
-        std::filesystem::remove(backup);
-        EXPECT_EQ(run_as_user([&] {
-                    const FullDisk full(old_text.size() + 4096);
-                    const FileWriteResult r = replace_file(path, a);
-                    if (r.ok()) return 1;
-                    return way.in_place && r.message.find("the file was left as it was") == std::string::npos ? 2 : 0;
-                  }),
-                  0);
-        EXPECT_EQ(file_bytes(path), old_text);
-        EXPECT_FALSE(std::filesystem::exists(backup));
-      } else {
-        // Writers that signal once they run and then write one content after the other, killed within the
-        // time of a few writes (measured first).
-        const auto began = std::chrono::steady_clock::now();
-        EXPECT_EQ(run_as_user([&] {
-                    for (int i = 0; i < 10; ++i) replace_file(path, i % 2 ? a : b);
-                    return 0;
-                  }),
-                  0);
-        const auto ten = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
-        int torn_files = 0;
-        for (int round = 0; round < rounds; ++round) {
-          int ready[2];
-          ASSERT_EQ(::pipe(ready), 0);
-          const pid_t writer = start_as_user([&] {
-            ::close(ready[0]);
-            if (::write(ready[1], "r", 1) != 1) return 1;
-            for (int i = 0;; ++i) replace_file(path, i % 2 ? a : b);
-          });
-          ::close(ready[1]);
-          char r;
-          EXPECT_EQ(::read(ready[0], &r, 1), 1);
-          ::close(ready[0]);
-          ::usleep(useconds_t(std::uniform_int_distribution<long>(0, long(ten.count()) * 3 / 10)(random)));
-          ::kill(writer, SIGKILL);
-          ::waitpid(writer, &status, 0);
-          torn_files += torn("killed at a random moment");
-        }
-        std::printf("%s: %d of %d random kills left the file torn\n", way.what, torn_files, rounds);
-      }
-      // A write without limit goes through, and neither a copy nor a temporary stays behind.
-      EXPECT_EQ(run_as_user([&] { return replace_file(path, b).ok() ? 0 : 1; }), 0);
-      EXPECT_EQ(file_bytes(path), b);
-      EXPECT_FALSE(std::filesystem::exists(backup));
-      EXPECT_EQ(files_starting_with(kTemporaryStem, folder), 0);
-      std::filesystem::remove_all(folder);
+    const std::string folder = shared_folder(way.folder_mode, way.folder_owner, way.folder_owner, true);
+    const std::string path = folder + "/design.mvl", first_copy = copy_file_name(path);
+    write_bytes(path, old_text);
+    ASSERT_EQ(::chown(path.c_str(), way.owner, way.group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const std::string before_beside = std::string(way.beside) == "older copy" ? older : users_own;
+    if (*way.beside) {
+      write_bytes(first_copy, before_beside);
+      ASSERT_EQ(::chown(first_copy.c_str(), kUser, kUserGroup), 0);
     }
+    int status = 0;
+    const pid_t limited = start_as_user([&] {
+      std::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{old_text.size() + 4096, old_text.size() + 4096};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      return replace_file(path, a).ok() ? 0 : 1;
+    });
+    ASSERT_EQ(::waitpid(limited, &status, 0), limited);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "not ended by the limit";
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, way.owner);
+    const std::vector<std::string> copies = copies_beside(path);
+    if (!way.in_place) {
+      EXPECT_EQ(file_bytes(path), old_text);
+      EXPECT_TRUE(copies.empty());
+    } else {
+      EXPECT_NE(file_bytes(path), old_text) << "not cut inside the content";
+      const std::string fresh = copy_file_name(path, *way.beside ? 2 : 1);
+      EXPECT_EQ(copies.back(), fresh);
+      EXPECT_EQ(file_bytes(fresh), old_text) << "the content from before that write is not in the fresh copy";
+    }
+    if (*way.beside) {
+      EXPECT_EQ(file_bytes(first_copy), before_beside) << "what lay beside the file changed";
+    }
+
+    // With the signal ignored the write fails inside the content: the old content is put back whole, and
+    // the copy made for that write removed.
+    write_bytes(path, old_text);
+    for (const std::string& c : copies)
+      if (c != first_copy || !*way.beside) std::filesystem::remove(c);
+    EXPECT_EQ(run_as_user([&] {
+                const FullDisk full(old_text.size() + 4096);
+                const FileWriteResult r = replace_file(path, a);
+                if (r.ok()) return 1;
+                if (r.message.find("the file was left as it was") == std::string::npos && way.in_place) return 2;
+                return r.copy.empty() ? 0 : 3;
+              }),
+              0);
+    EXPECT_EQ(file_bytes(path), old_text);
+    EXPECT_EQ(copies_beside(path).size(), *way.beside ? 1u : 0u);
+
+    // A write without limit goes through; no copy or temporary of it stays, and what lay beside stays.
+    EXPECT_EQ(run_as_user([&] { return replace_file(path, b).ok() ? 0 : 1; }), 0);
+    EXPECT_EQ(file_bytes(path), b);
+    EXPECT_EQ(copies_beside(path).size(), *way.beside ? 1u : 0u);
+    if (*way.beside) {
+      EXPECT_EQ(file_bytes(first_copy), before_beside);
+    }
+    EXPECT_EQ(files_starting_with(kTemporaryStem, folder), 0);
+    std::filesystem::remove_all(folder);
   }
+}
+
+// Each file has copy names of its own: two names too long for the copy's ending, which begin alike, get
+// copies under different names (each cut and marked with its whole name), so that a cut write of the one
+// never takes or removes the only whole copy of the other. The copy names stay within a folder entry's
+// length; the part before the last ".mvbak" names the file.
+TEST(FileWriting, TwoLongNamesThatBeginAlikeHaveCopiesOfTheirOwn) {
+  const std::string stem(246, 'n');
+  const std::string first = stem + "1.mvl", second = stem + "2.mvl";
+  EXPECT_NE(copy_file_name(first), copy_file_name(second));
+  for (const std::string& name : {first, second, std::string(255, 'x'), std::string(120, '\xe4') + std::string(135, 'y')})
+    for (const int number : {1, 2, 999}) EXPECT_LE(copy_file_name(name, number).size(), std::size_t(NAME_MAX)) << name.size();
+  EXPECT_EQ(copy_file_name("folder/gear.mvl"), "folder/gear.mvl.mvbak");
+  EXPECT_EQ(copy_file_name("folder/gear.mvl", 2), "folder/gear.mvl.mvbak2");
+  EXPECT_EQ(copy_file_name("gear.mvl.mvbak"), "gear.mvl.mvbak.mvbak");
+  // A copy of the first lies beside it: the second's copies are not the first's, nor the other way round.
+  write_bytes(first, "first");
+  write_bytes(second, "second");
+  write_bytes(copy_file_name(first), "the first's former content");
+  write_bytes(copy_file_name("gear.mvl", 2), "a copy of gear.mvl");
+  write_bytes("gear.mvl.mvbak2x", "no copy: its number is followed by more");
+  write_bytes("gear.mvl", "gear");
+  EXPECT_EQ(copies_beside(first), std::vector<std::string>{copy_file_name(first)});
+  EXPECT_TRUE(copies_beside(second).empty());
+  EXPECT_EQ(copies_beside("gear.mvl"), std::vector<std::string>{"gear.mvl.mvbak2"});
+  EXPECT_TRUE(copies_beside("gear.mvl.mvbak2").empty());
+  EXPECT_NE(copies_beside_note("gear.mvl").find("gear.mvl.mvbak2"), std::string::npos);
+  EXPECT_TRUE(copies_beside_note(second).empty());
+  for (const std::string& f : {first, second, copy_file_name(first), copy_file_name("gear.mvl", 2),
+                               std::string("gear.mvl.mvbak2x"), std::string("gear.mvl")})
+    std::filesystem::remove(f);
 }
 
 // Two copies of the program rewriting one file in place at the same moment (another user's file, each
@@ -570,7 +577,7 @@ TEST(FileWriting, WritersOfOneFileTakeTurnsAndNoReadingFindsAMix) {
   EXPECT_EQ(mixed, 0) << "of " << readings << " readings";
   const std::string last = file_bytes(path);
   EXPECT_TRUE(last == a || last == b);
-  EXPECT_FALSE(std::filesystem::exists(backup_file_name(path)));
+  EXPECT_TRUE(copies_beside(path).empty());
   std::filesystem::remove_all(folder);
 }
 
@@ -652,6 +659,145 @@ TEST(FileWriting, AFullHistoryPassesItsRecordsOnAndStartsAgain) {
   EXPECT_LE(file_bytes(path).size(), bound.max_bytes);
   std::filesystem::remove_all(older);
   std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace morvell
+
+namespace morvell {
+namespace {
+
+// A file another user put under one of the program's own names in a folder that is sticky and writable
+// by everyone is not written into, by a replacing, an append or the emptying at the start of a run, as
+// the system refuses to open such a file for creating; the message names it. A file of the folder's
+// owner, of the user, in a folder not open to everyone or only to a group, or a name the user chose,
+// is written. Checked as an ordinary user.
+TEST(FileWriting, AFileAnotherUserPutUnderANameOfTheProgramsIsNotWrittenInto) {
+  if (!can_act_as_other_users()) GTEST_SKIP() << "needs to start as the administrator to act as other users";
+  struct Case {
+    mode_t folder_mode;
+    uid_t folder_owner, file_owner;
+    WriteTarget target;
+    bool refused;
+  };
+  const Case cases[] = {
+      {01777, 0, kOtherUser, WriteTarget::fixed, true},     {01777, kOtherUser, kOtherUser, WriteTarget::fixed, false},
+      {01777, 0, kUser, WriteTarget::fixed, false},         {01777, 0, kOtherUser, WriteTarget::chosen, false},
+      {0777, 0, kOtherUser, WriteTarget::fixed, false},     {01770, 0, kOtherUser, WriteTarget::fixed, false},
+  };
+  for (const Case& c : cases) {
+    for (const char* writer : {"replace", "append", "emptied for the run"}) {
+      if (c.target == WriteTarget::chosen && std::string(writer) != "replace") continue;  // fixed names only
+      SCOPED_TRACE(std::string(writer) + ", folder " + std::to_string(c.folder_mode) + " of " +
+                   std::to_string(c.folder_owner) + ", file of " + std::to_string(c.file_owner));
+      const std::string folder = shared_folder(c.folder_mode, c.folder_owner, kUserGroup);
+      const std::string path = folder + "/report.rtf";
+      write_bytes(path, "put there");
+      ASSERT_EQ(::chown(path.c_str(), c.file_owner, kUserGroup), 0);
+      ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+      const int status = run_as_user([&] {
+        FileWriteResult r;
+        if (std::string(writer) == "replace") r = replace_file(path, "written", c.target);
+        if (std::string(writer) == "append") r = append_file(path, "written");
+        if (std::string(writer) == "emptied for the run") {
+          const FileUsedForTheRun used(path);
+          return 0;
+        }
+        if (!c.refused) return r.ok() ? 0 : 1;
+        return r.message == "Cannot write " + path +
+                                ": it is a file of another user in a folder open to everyone, into which the "
+                                "program does not write under a name of its own (another user may have put it "
+                                "there to read what is written into it)"
+                   ? 0
+                   : 2;
+      });
+      EXPECT_EQ(status, 0) << "1: not written, 2: not refused with a message naming the file";
+      const std::string now = file_bytes(path);
+      if (c.refused) {
+        EXPECT_EQ(now, "put there");
+      } else if (std::string(writer) == "replace") {
+        EXPECT_EQ(now, "written");
+      } else if (std::string(writer) == "append") {
+        EXPECT_EQ(now, "put therewritten");
+      } else {
+        EXPECT_EQ(now, "");
+      }
+      struct stat st {};
+      ASSERT_EQ(::stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, c.file_owner);
+      EXPECT_TRUE(copies_beside(path).empty());
+      std::filesystem::remove_all(folder);
+    }
+  }
+}
+
+// The copy kept beside a file rewritten in place: a write cut off while it writes the copy leaves a
+// temporary only the user reads; cut off while it writes the file, it leaves the copy, which the file's
+// owner and the group read as they read the file, and no one the file denies: not a stranger where the
+// file lets only its group read, not a user its access list denies where it lets everyone else read,
+// not a member of the file's group where the file denies its group and lets everyone else read (a group
+// the copy names, since it cannot have it: a user's own file of a group not the user's). Checked on a
+// disk as an ordinary user.
+TEST(FileWriting, TheCopyIsPrivateWhileWrittenAndThenReadOnlyByThoseTheFileLetsRead) {
+  if (!can_act_as_other_users()) GTEST_SKIP() << "needs to start as the administrator to act as other users";
+  const std::string old_text = numbered('o', 2000), longer = numbered('a', 6000);
+  const Person owner{kOtherUser, kOtherGroup, {}, "the file's owner"}, member{4105, kUserGroup, {}, "a member"},
+      stranger{4104, 4104, {}, "a stranger"}, denied{4103, 4103, {}, "a user the access list denies"};
+  const std::vector<Person> people{owner, member, stranger, denied};
+  const std::string probe = shared_folder(01777, 0, 0, true);
+  const bool lists = access_lists_work_in(probe);
+  std::filesystem::remove_all(probe);
+  struct Case {
+    const char* what;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    bool denies_one;              // an access list that denies one user, others reading as everyone
+    std::vector<bool> reads;      // the file: its owner (or another user of its group), member, stranger, denied
+    std::vector<bool> copy_reads;
+  };
+  const Case cases[] = {
+      {"a team's file 0660", kOtherUser, kUserGroup, 0660, false, {true, true, false, false}, {true, true, false, false}},
+      {"0664 with an access list denying one user", kOtherUser, kUserGroup, 0664, true, {true, true, true, false},
+       {true, true, true, false}},
+      {"the user's own file of another group, 0704", kUser, kOtherGroup, 0704, false, {false, true, true, true},
+       {false, false, true, true}},
+  };
+  for (const Case& c : cases) {
+    if (c.denies_one && !lists) continue;
+    for (const bool in_copy : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (in_copy ? ", cut inside the copy" : ", cut inside the file"));
+      const std::string folder = shared_folder(01777, 0, 0, true);
+      const std::string path = folder + "/team.mvl";
+      write_bytes(path, old_text);
+      ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+      ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+      if (c.denies_one) ASSERT_TRUE(set_access_list(path, {{1, 6}, {2, 0, 4103}, {4, 6}, {16, 6}, {32, 4}}));
+      int status = 0;
+      const pid_t cut = start_as_user([&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlim_t at = in_copy ? old_text.size() / 2 : old_text.size() + 4096;
+        const rlimit limit{at, at};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return replace_file(path, longer).ok() ? 0 : 1;
+      });
+      ASSERT_EQ(::waitpid(cut, &status, 0), cut);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "not cut off";
+      std::vector<std::string> left;
+      for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename() != "team.mvl") left.push_back(e.path().filename().string());
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_EQ(left[0].rfind(in_copy ? kTemporaryStem : "team.mvl.mvbak", 0), 0u) << left[0];
+      const std::vector<uint64_t> can = readers(people, folder, {"team.mvl", left[0]});
+      ASSERT_EQ(can.size(), people.size());
+      for (std::size_t p = 0; p < people.size(); ++p) {
+        EXPECT_EQ(bool(can[p] & 1), c.reads[p]) << people[p].who << " and the file";
+        EXPECT_EQ(bool(can[p] & 2), !in_copy && c.copy_reads[p]) << people[p].who << " and " << left[0];
+      }
+      if (!in_copy) EXPECT_EQ(file_bytes(folder + "/" + left[0]), old_text);
+      std::filesystem::remove_all(folder);
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace morvell {
 
@@ -21,14 +22,22 @@ inline constexpr gid_t kOtherGroup = 1;
 
 inline bool can_act_as_other_users() { return ::geteuid() == 0; }
 
+// The child process of `body` run as the user `uid` of group `gid` and of the further groups `groups`
+// (started, not waited for); in the child, the body's result is its exit status, 120 when it could not
+// become that user.
+inline pid_t start_as(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::function<int()>& body,
+                      const std::string& folder = "") {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(120);
+  if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(121);
+  ::_exit(body());
+}
+
 // The child process of `body` run as the user "nobody" (started, not waited for); in the child, the
 // body's result is its exit status, 120 when it could not become that user.
 inline pid_t start_as_user(const std::function<int()>& body, const std::string& folder = "") {
-  const pid_t child = ::fork();
-  if (child != 0) return child;
-  if (::setgroups(0, nullptr) != 0 || ::setgid(kUserGroup) != 0 || ::setuid(kUser) != 0) ::_exit(120);
-  if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(121);
-  ::_exit(body());
+  return start_as(kUser, kUserGroup, {}, body, folder);
 }
 
 // Runs `body` as the user "nobody" in `folder` (when given) and returns its exit status; -1 when it
